@@ -1,0 +1,10 @@
+# Every third-party library comes from Debian's packages (see tools/setup.sh).
+find_package(Threads REQUIRED)
+find_package(nlohmann_json 3 REQUIRED)
+find_package(SQLite3 REQUIRED)
+if(ESCAPE_TESTS)
+  find_package(GTest REQUIRED)
+endif()
+if(ESCAPE_BENCH)
+  find_package(benchmark REQUIRED)
+endif()

@@ -1,0 +1,526 @@
+#include "engine/loop/Engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/Behaviour.h"
+#include "platform/ComponentType.h"
+
+namespace detail {
+EntityTable* g_entities = nullptr;
+}
+
+namespace {
+Engine* g_current = nullptr;
+std::uint32_t g_nextSerial = 1;
+
+std::string PreferencesPath(const EngineOptions& options) {
+    return options.dataDir.empty() ? std::string() : options.dataDir + "/preferences.json";
+}
+}  // namespace
+
+Engine::Engine(EngineOptions options)
+    : options_(std::move(options)), random_(options_.seed) {
+    entities_.serial = g_nextSerial++;
+    if (options_.logSink) logListeners.push_back(options_.logSink);
+    entities_.slots.reserve(4096);
+    previousTable_ = detail::g_entities;
+    previousEngine_ = g_current;
+    detail::g_entities = &entities_;
+    g_current = this;
+    preferences_ = std::make_unique<PreferenceStore>(PreferencesPath(options_),
+                                                     [this](const std::string& text) { Write(LogLevel::Warning, text); });
+    if (options_.openAddresses) urlOpener_ = std::make_unique<DesktopUrlOpener>();
+    else urlOpener_ = std::make_unique<RecordingUrlOpener>();
+    behaviours_.reserve(1024);
+    pendingStart_.reserve(1024);
+    objectOrder_.reserve(1024);
+}
+
+Engine::~Engine() {
+    preferences_->Save();
+    routines_.StopAll();
+    ++bulkDestruction_;
+    for (GameObject* object : objectOrder_)
+        if (object->parent_ == nullptr && !object->dead_) DestroyNow(*object);
+    --bulkDestruction_;
+    SweepAfterDestruction();
+    CompactLists();
+    systems_.clear();
+    detail::g_entities = previousTable_;
+    g_current = previousEngine_;
+}
+
+Engine* Engine::Current() { return g_current; }
+
+// ---- Entities ------------------------------------------------------------------------------
+
+void Engine::RegisterEntity(SceneEntity& entity) {
+    std::uint32_t index;
+    if (!entities_.freeSlots.empty()) {
+        index = entities_.freeSlots.back();
+        entities_.freeSlots.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(entities_.slots.size());
+        entities_.slots.push_back({});
+    }
+    detail::EntitySlot& slot = entities_.slots[index];
+    slot.entity = &entity;
+    entity.slotIndex = index;
+    entity.slotGeneration = slot.generation;
+}
+
+void Engine::ReleaseEntity(SceneEntity& entity) {
+    if (entity.slotGeneration == 0) return;
+    detail::EntitySlot& slot = entities_.slots[entity.slotIndex];
+    slot.entity = nullptr;
+    ++slot.generation;
+    entities_.freeSlots.push_back(entity.slotIndex);
+    entity.slotGeneration = 0;
+}
+
+// ---- Objects -------------------------------------------------------------------------------
+
+GameObject& Engine::CreateObject(std::string name, GameObject* parent) {
+    auto owned = std::make_unique<GameObject>(std::move(name));
+    GameObject& object = *owned;
+    RegisterEntity(object);
+    ownedObjects_.push_back(std::move(owned));
+    objectOrder_.push_back(&object);
+    if (parent != nullptr) {
+        object.parent_ = parent;
+        parent->children_.push_back(&object);
+    }
+    if (!building_) {
+        object.live_ = true;
+        object.activeInHierarchy_ = object.activeSelf_ && (parent == nullptr || parent->activeInHierarchy_);
+    }
+    return object;
+}
+
+GameObject* Engine::Find(std::string_view path) const {
+    const std::size_t slash = path.find('/');
+    const std::string_view rootName = path.substr(0, slash);
+    for (GameObject* object : objectOrder_) {
+        if (object->parent_ != nullptr || object->dead_ || object->name_ != rootName) continue;
+        if (slash == std::string_view::npos) return object;
+        GameObject* current = object;
+        std::string_view rest = path.substr(slash + 1);
+        while (current != nullptr && !rest.empty()) {
+            const std::size_t next = rest.find('/');
+            current = current->FindChild(rest.substr(0, next));
+            rest = next == std::string_view::npos ? std::string_view() : rest.substr(next + 1);
+        }
+        if (current != nullptr) return current;
+    }
+    return nullptr;
+}
+
+void Engine::QueueDestroy(GameObject& object) {
+    if (object.destroyQueued_ || object.dead_) return;
+    object.destroyQueued_ = true;
+    destroyObjects_.push_back(&object);
+}
+
+void Engine::QueueDestroy(Component& component) {
+    if (component.destroyQueued_ || component.dead_) return;
+    component.destroyQueued_ = true;
+    destroyComponents_.push_back(&component);
+}
+
+void Engine::MarkPersistent(GameObject& object) {
+    GameObject* root = &object;
+    while (root->parent_ != nullptr) root = root->parent_;
+    root->persistent_ = true;
+}
+
+// ---- Lifecycle -----------------------------------------------------------------------------
+
+void Engine::OnComponentAttached(GameObject& object, Component& component) {
+    component.owner_ = &object;
+    RegisterEntity(component);
+    if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) behaviours_.push_back(behaviour);
+    if (object.live_ && object.activeInHierarchy_) AwakeAndEnable(component);
+}
+
+void Engine::AwakeAndEnable(Component& component) {
+    if (!component.awoken_) {
+        component.awoken_ = true;
+        Guarded(&component, "Awake", [&] { component.Awake(); });
+    }
+    if (component.dead_ || component.destroyQueued_ || !component.enabled_ || component.enableCalled_ ||
+        !component.owner_->activeInHierarchy_)
+        return RefreshUpdatable(component);
+    component.enableCalled_ = true;
+    Guarded(&component, "OnEnable", [&] { component.OnEnable(); });
+    if (!component.started_ && !component.pendingStart_ && dynamic_cast<Behaviour*>(&component)) {
+        component.pendingStart_ = true;
+        pendingStart_.push_back(&component);
+    }
+    RefreshUpdatable(component);
+}
+
+void Engine::CallDisable(Component& component) {
+    if (component.enableCalled_) {
+        component.enableCalled_ = false;
+        Guarded(&component, "OnDisable", [&] { component.OnDisable(); });
+    }
+    RefreshUpdatable(component);
+}
+
+void Engine::RefreshUpdatable(Component& component) {
+    component.updatable_ = component.enableCalled_ && component.started_ && !component.dead_ &&
+                           component.owner_->activeInHierarchy_;
+}
+
+void Engine::OnEnabledChanged(Component& component) {
+    if (component.dead_) return;
+    if (!component.owner_->activeInHierarchy_) return RefreshUpdatable(component);
+    if (component.enabled_) AwakeAndEnable(component);
+    else CallDisable(component);
+}
+
+void Engine::OnActivationChanged(GameObject& object) {
+    if (object.dead_) return;
+    const bool shouldBeActive = object.activeSelf_ && (object.parent_ == nullptr || object.parent_->activeInHierarchy_);
+    if (shouldBeActive == object.activeInHierarchy_) return;
+    if (shouldBeActive) {
+        Activate(object);
+    } else {
+        Deactivate(object);
+        if (bulkDestruction_ == 0) routines_.StopInactive();
+    }
+}
+
+void Engine::Activate(GameObject& object) {
+    object.activeInHierarchy_ = true;
+    for (std::size_t i = 0; i < object.components_.size() && object.activeInHierarchy_; ++i)
+        AwakeAndEnable(*object.components_[i]);
+    for (std::size_t i = 0; i < object.children_.size() && object.activeInHierarchy_; ++i) {
+        GameObject& child = *object.children_[i];
+        if (child.activeSelf_ && !child.activeInHierarchy_ && !child.dead_) Activate(child);
+    }
+}
+
+void Engine::Deactivate(GameObject& object) {
+    object.activeInHierarchy_ = false;
+    for (std::size_t i = 0; i < object.components_.size(); ++i) CallDisable(*object.components_[i]);
+    for (std::size_t i = 0; i < object.children_.size(); ++i) {
+        GameObject& child = *object.children_[i];
+        if (child.activeInHierarchy_) Deactivate(child);
+    }
+}
+
+void Engine::BroadcastApplicationPause(bool paused) {
+    const std::size_t count = behaviours_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Behaviour* behaviour = behaviours_[i];
+        if (behaviour == nullptr || behaviour->dead_ || !behaviour->awoken_) continue;
+        Guarded(behaviour, "OnApplicationPause", [&] { behaviour->OnApplicationPause(paused); });
+    }
+}
+
+void Engine::ReportCallbackError(Component* script, const char* method, std::exception_ptr error) {
+    const std::string where = std::string(script ? script->Type().name() : "engine") + "." + method;
+    try {
+        std::rethrow_exception(error);
+    } catch (const MissingReferenceError& missing) {
+        std::string field = script ? script->Type().FieldNameAt(*script, missing.reference()) : std::string();
+        const std::string reference = field.empty() ? std::string("a reference") : "'" + field + "'";
+        Write(LogLevel::Error, "MissingReferenceError in " + where + ": " + reference + " of type " +
+                                   missing.typeName() + " is not set or has been destroyed");
+    } catch (const std::exception& other) {
+        Write(LogLevel::Error, "Error in " + where + ": " + other.what());
+    } catch (...) {
+        Write(LogLevel::Error, "Unknown error in " + where);
+    }
+}
+
+// ---- Destruction ---------------------------------------------------------------------------
+
+void Engine::CollectSubtree(GameObject& root, std::vector<GameObject*>& out) {
+    out.push_back(&root);
+    for (GameObject* child : root.children_) CollectSubtree(*child, out);
+}
+
+void Engine::DestroyNow(GameObject& object) {
+    if (object.dead_) return;
+    if (object.activeInHierarchy_) {
+        ++bulkDestruction_;
+        Deactivate(object);
+        --bulkDestruction_;
+    }
+    scratchSubtree_.clear();
+    CollectSubtree(object, scratchSubtree_);
+    for (std::size_t i = 0; i < scratchSubtree_.size(); ++i)
+        for (auto& component : scratchSubtree_[i]->components_)
+            if (component->awoken_ && !component->dead_) {
+                Component* c = component.get();
+                Guarded(c, "OnDestroy", [c] { c->OnDestroy(); });
+            }
+    // OnDestroy may have destroyed more; collect again before releasing.
+    scratchSubtree_.clear();
+    CollectSubtree(object, scratchSubtree_);
+    for (GameObject* dying : scratchSubtree_) {
+        for (auto& component : dying->components_) {
+            component->dead_ = true;
+            component->updatable_ = false;
+            ReleaseEntity(*component);
+        }
+        dying->dead_ = true;
+        ReleaseEntity(*dying);
+    }
+    if (object.parent_ != nullptr && !object.parent_->dead_) {
+        auto& siblings = object.parent_->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), &object), siblings.end());
+    }
+    listsDirty_ = true;
+}
+
+void Engine::DestroyComponentNow(Component& component) {
+    if (component.dead_) return;
+    CallDisable(component);
+    if (component.awoken_) Guarded(&component, "OnDestroy", [&] { component.OnDestroy(); });
+    component.dead_ = true;
+    component.updatable_ = false;
+    ReleaseEntity(component);
+    auto& list = component.owner_->components_;
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == &component; });
+    if (it != list.end()) {
+        componentGraveyard_.push_back(std::move(*it));
+        list.erase(it);
+    }
+    listsDirty_ = true;
+}
+
+void Engine::SweepAfterDestruction() {
+    routines_.StopInactive();
+    invokes_.CancelDead();
+}
+
+void Engine::CompactLists() {
+    if (!listsDirty_) return;
+    listsDirty_ = false;
+    auto deadBehaviour = [](const Behaviour* b) { return b->dead_; };
+    behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(), deadBehaviour), behaviours_.end());
+    auto deadComponent = [](const Component* c) { return c->dead_; };
+    pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), deadComponent), pendingStart_.end());
+    auto deadObject = [](const GameObject* o) { return o->dead_; };
+    objectOrder_.erase(std::remove_if(objectOrder_.begin(), objectOrder_.end(), deadObject), objectOrder_.end());
+    destroyObjects_.erase(std::remove_if(destroyObjects_.begin(), destroyObjects_.end(), deadObject), destroyObjects_.end());
+    destroyComponents_.erase(std::remove_if(destroyComponents_.begin(), destroyComponents_.end(), deadComponent),
+                             destroyComponents_.end());
+    ownedObjects_.erase(std::remove_if(ownedObjects_.begin(), ownedObjects_.end(), [](const auto& o) { return o->dead_; }),
+                        ownedObjects_.end());
+    componentGraveyard_.clear();
+}
+
+GameObject::~GameObject() = default;
+
+// ---- Scenes --------------------------------------------------------------------------------
+
+void Engine::RegisterScene(std::string name, SceneFactory factory) { factories_[std::move(name)] = std::move(factory); }
+
+int Engine::SceneIndex(std::string_view name) const {
+    for (std::size_t i = 0; i < options_.buildList.size(); ++i)
+        if (options_.buildList[i] == name) return static_cast<int>(i);
+    return -1;
+}
+
+std::string Engine::activeSceneName() const {
+    return activeScene_ >= 0 ? options_.buildList[static_cast<std::size_t>(activeScene_)] : std::string();
+}
+
+void Engine::RequestLoad(int sceneIndex) {
+    if (asyncLoad_) asyncLoad_.reset();  // a load at once overrides a background load in flight
+    pendingScene_ = sceneIndex;
+}
+
+SceneLoad Engine::RequestLoadAsync(int sceneIndex) {
+    asyncLoad_ = std::make_shared<detail::SceneLoadState>();
+    asyncLoad_->sceneIndex = sceneIndex;
+    asyncLoad_->startedFrame = frame_;
+    return SceneLoad(asyncLoad_);
+}
+
+bool Engine::LoadSceneImmediately(std::string_view name) {
+    const int index = SceneIndex(name);
+    if (index < 0) {
+        Write(LogLevel::Error, "Scene '" + std::string(name) + "' is not in the build list");
+        return false;
+    }
+    SwitchScene(index);
+    return activeScene_ == index;
+}
+
+bool Engine::BuildScene(int sceneIndex) {
+    const std::string& name = options_.buildList[static_cast<std::size_t>(sceneIndex)];
+    auto factory = factories_.find(name);
+    if (factory != factories_.end()) {
+        factory->second(*this);
+        return true;
+    }
+    if (sceneSource_ != nullptr && sceneSource_->Has(name)) return sceneSource_->Build(name, *this);
+    Write(LogLevel::Error, "Scene '" + name + "' has no content to build it from");
+    return false;
+}
+
+void Engine::SwitchScene(int sceneIndex) {
+    ++bulkDestruction_;
+    for (std::size_t i = 0; i < objectOrder_.size(); ++i) {
+        GameObject* object = objectOrder_[i];
+        if (object->parent_ == nullptr && !object->persistent_ && !object->dead_) DestroyNow(*object);
+    }
+    --bulkDestruction_;
+    SweepAfterDestruction();
+    CompactLists();
+
+    const std::size_t firstObject = objectOrder_.size();
+    building_ = true;
+    const bool built = BuildScene(sceneIndex);
+    building_ = false;
+    BringSceneAlive(firstObject);
+    activeScene_ = sceneIndex;
+    if (!built) Write(LogLevel::Error, "Scene '" + activeSceneName() + "' was only partly built");
+    for (auto& system : systems_) system->OnSceneLoaded(*this);
+    const std::string name = activeSceneName();
+    for (auto& listener : sceneLoadedListeners) listener(name);
+}
+
+void Engine::BringSceneAlive(std::size_t firstObject) {
+    const std::size_t end = objectOrder_.size();
+    for (std::size_t i = firstObject; i < end; ++i) objectOrder_[i]->live_ = true;
+    for (std::size_t i = firstObject; i < end; ++i) {
+        GameObject& object = *objectOrder_[i];
+        const bool rootOfNewObjects = object.parent_ == nullptr;
+        if (rootOfNewObjects && object.activeSelf_ && !object.dead_ && !object.activeInHierarchy_) Activate(object);
+    }
+}
+
+// ---- Frame ---------------------------------------------------------------------------------
+
+void Engine::SetNextRealStep(double seconds) { nextRealStep_ = std::min(seconds, 1.0 / 3.0); }
+
+void Engine::RunFrames(int count) {
+    for (int i = 0; i < count && !quitRequested; ++i) RunFrame();
+}
+
+void Engine::RunRealSeconds(double seconds) {
+    const double target = realTime_ + seconds - 1e-9;
+    while (realTime_ < target && !quitRequested) RunFrame();
+}
+
+void Engine::RunFrame() {
+    ++frame_;
+    realStep_ = options_.headless || nextRealStep_ <= 0 ? options_.fixedRealStep : nextRealStep_;
+    scaledStep_ = realStep_ * timeScale_;
+    realTime_ += realStep_;
+    gameTime_ += scaledStep_;
+
+    for (auto& system : systems_) system->OnInput(*this);
+    PhaseSceneSwitch();
+    PhaseStart();
+
+    physicsAccumulator_ += scaledStep_;
+    physicsSteps_ = static_cast<int>(std::floor(physicsAccumulator_ / kFixedStep + 1e-6));
+    if (physicsSteps_ > kMaxPhysicsSteps) {
+        physicsSteps_ = kMaxPhysicsSteps;
+        physicsAccumulator_ = 0;
+    } else {
+        physicsAccumulator_ = std::max(0.0, physicsAccumulator_ - physicsSteps_ * kFixedStep);
+    }
+    for (auto& system : systems_) system->OnPhysics(*this);
+
+    PhaseUpdate();
+    for (auto& system : systems_) system->OnTweens(*this);
+    invokes_.RunDue();
+    routines_.ResumeDue();
+    for (auto& system : systems_) system->OnNavigation(*this);
+    PhaseLateUpdate();
+    for (auto& system : systems_) system->OnRender(*this);
+    PhaseEndOfFrame();
+}
+
+void Engine::PhaseSceneSwitch() {
+    if (pendingScene_ >= 0) {
+        const int index = pendingScene_;
+        pendingScene_ = -1;
+        SwitchScene(index);
+        return;
+    }
+    if (asyncLoad_ && asyncLoad_->loaded && asyncLoad_->allowActivation) {
+        auto load = std::move(asyncLoad_);
+        SwitchScene(load->sceneIndex);
+        load->done = true;
+    }
+}
+
+void Engine::PhaseStart() {
+    const std::size_t count = pendingStart_.size();
+    bool anyStarted = false;
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* component = pendingStart_[i];
+        if (component->dead_ || !component->enableCalled_) continue;
+        component->started_ = true;
+        component->pendingStart_ = false;
+        anyStarted = true;
+        auto* behaviour = static_cast<Behaviour*>(component);
+        Guarded(behaviour, "Start", [behaviour] { behaviour->Start(); });
+        RefreshUpdatable(*component);
+    }
+    if (anyStarted)
+        pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
+                                           [](const Component* c) { return c->started_; }),
+                            pendingStart_.end());
+}
+
+void Engine::PhaseUpdate() {
+    const std::size_t count = behaviours_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Behaviour* behaviour = behaviours_[i];
+        if (behaviour->isUpdatable()) Guarded(behaviour, "Update", [behaviour] { behaviour->Update(); });
+    }
+}
+
+void Engine::PhaseLateUpdate() {
+    const std::size_t count = behaviours_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Behaviour* behaviour = behaviours_[i];
+        if (behaviour->isUpdatable()) Guarded(behaviour, "LateUpdate", [behaviour] { behaviour->LateUpdate(); });
+    }
+}
+
+void Engine::PhaseEndOfFrame() {
+    // Destruction callbacks may queue more destruction; carry that out in the same pass.
+    for (std::size_t i = 0; i < destroyComponents_.size(); ++i) DestroyComponentNow(*destroyComponents_[i]);
+    for (std::size_t i = 0; i < destroyObjects_.size(); ++i) DestroyNow(*destroyObjects_[i]);
+    for (std::size_t i = 0; i < destroyComponents_.size(); ++i) DestroyComponentNow(*destroyComponents_[i]);
+    const bool destroyed = !destroyObjects_.empty() || !destroyComponents_.empty();
+    destroyObjects_.clear();
+    destroyComponents_.clear();
+    if (destroyed) SweepAfterDestruction();
+    CompactLists();
+
+    if (asyncLoad_ && !asyncLoad_->loaded && frame_ >= asyncLoad_->startedFrame) asyncLoad_->loaded = true;
+    preferences_->SaveIfDue();
+    for (auto& system : systems_) system->OnEndOfFrame(*this);
+}
+
+// ---- Services ------------------------------------------------------------------------------
+
+void Engine::Write(LogLevel level, std::string_view text) {
+    LogEntry entry{level, std::string(text), frame_, gameTime_};
+    if (logListeners.empty() || reportingLog_) {
+        if (level != LogLevel::Message) std::fprintf(stderr, "%s\n", entry.text.c_str());
+        return;
+    }
+    reportingLog_ = true;
+    for (auto& listener : logListeners) listener(entry);
+    reportingLog_ = false;
+}
+
+void Engine::Quit() {
+    quitRequested = true;
+    preferences_->Save();
+}

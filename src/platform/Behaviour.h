@@ -1,0 +1,44 @@
+#pragma once
+// Base of every game script: lifecycle hooks, routines and delayed calls by method name.
+#include <string_view>
+
+#include "platform/Component.h"
+#include "platform/ComponentType.h"
+#include "platform/GameObject.h"
+#include "platform/Routine.h"
+
+class Collider;
+struct Collision;
+
+class Behaviour : public Component {
+public:
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    // Delivered even while the behaviour is disabled.
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
+    virtual void OnCollisionEnter(Collision& /*collision*/) {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+
+    // Runs the routine at once up to its first wait; on an inactive object it logs an error and runs nothing.
+    void StartRoutine(Routine routine);
+    void StopAllRoutines();
+
+    // Delayed calls of a declared argument-less method, by its name, on game time.
+    void Invoke(std::string_view method, float delay);
+    void InvokeRepeating(std::string_view method, float firstDelay, float rate);
+    bool IsInvoking(std::string_view method) const;
+    bool IsInvoking() const;
+    void CancelInvoke(std::string_view method);
+    void CancelInvoke();
+
+    // Destruction is carried out at the end of the frame.
+    static void Destroy(const SceneObject& object);
+    static void Destroy(GameObject& object);
+    static void Destroy(Component& component);
+    // Marks the object's root (with its hierarchy) to survive scene loads.
+    static void DontDestroyOnLoad(GameObject& object);
+
+    bool isUpdatable() const { return updatable_; }
+};

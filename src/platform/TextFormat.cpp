@@ -1,0 +1,31 @@
+#include "platform/TextFormat.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace TextFormat {
+
+std::string Bool(bool value) { return value ? "True" : "False"; }
+
+std::string Float(float value) {
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+    char buffer[32];
+    // %G never uses the locale's decimal point here: the program never calls setlocale.
+    std::snprintf(buffer, sizeof buffer, "%.7G", static_cast<double>(value));
+    std::string text = buffer;
+    if (text == "-0") text = "0";
+    return text;
+}
+
+std::string Whole(float value) { return Padded(value, 1); }
+
+std::string Padded(float value, int digits) {
+    const long long rounded = std::llround(static_cast<double>(value));
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%0*lld", digits, std::llabs(rounded));
+    return rounded < 0 ? "-" + std::string(buffer) : std::string(buffer);
+}
+
+}  // namespace TextFormat

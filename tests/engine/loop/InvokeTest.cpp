@@ -1,0 +1,87 @@
+#include "support/EngineFixture.h"
+
+#include "platform/Time.h"
+
+namespace {
+class Caller : public Behaviour {
+public:
+    const ComponentType& Type() const override { return StaticType(); }
+    static const ComponentType& StaticType() {
+        static const ComponentType type = ComponentType::Of<Caller>("Caller")
+                                              .Method<&Caller::Ping>("Ping")
+                                              .Method<&Caller::Pong>("Pong")
+                                              .Method<&Caller::StopPinging>("StopPinging")
+                                              .Method<&Caller::Take>("Take");
+        return type;
+    }
+    std::vector<std::string> calls;
+    void Ping() { calls.push_back("Ping@" + std::to_string(Time::frameCount())); }
+    void Pong() { calls.push_back("Pong@" + std::to_string(Time::frameCount())); }
+    void StopPinging() { CancelInvoke("Ping"); }
+    void Take(int) {}
+};
+}  // namespace
+
+class InvokeTest : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        caller = &Add<Caller>(Object("C"));
+        Step();  // frame 1
+    }
+    Caller* caller = nullptr;
+};
+
+TEST_F(InvokeTest, OnceRepeatingAndZeroRateScheduleAsDocumented) {
+    caller->Invoke("Ping", 0.5f);         // due 31/60: frame 31
+    caller->InvokeRepeating("Pong", 0, 0.25f);  // frames 2, 16, 31, 46
+    Step(45);
+    EXPECT_EQ(caller->calls, (std::vector<std::string>{"Pong@2", "Pong@16", "Ping@31", "Pong@31", "Pong@46"}));
+    EXPECT_TRUE(caller->IsInvoking("Pong"));
+    EXPECT_FALSE(caller->IsInvoking("Ping"));
+
+    caller->calls.clear();
+    caller->CancelInvoke("Pong");
+    caller->InvokeRepeating("Ping", 0.1f, 0);  // a rate of 0 calls once
+    Step(60);
+    EXPECT_EQ(caller->calls, (std::vector<std::string>{"Ping@52"}));
+    EXPECT_FALSE(caller->IsInvoking());
+}
+
+TEST_F(InvokeTest, PendingCallsSurviveDisablingAndDeactivationButNotDestruction) {
+    caller->Invoke("Ping", 0.1f);
+    caller->SetEnabled(false);
+    caller->gameObject().SetActive(false);
+    Step(10);
+    EXPECT_EQ(caller->calls.size(), 1u);
+
+    caller->Invoke("Ping", 0.1f);
+    Behaviour::Destroy(caller->gameObject());
+    Step(20);
+    EXPECT_EQ(engine->invokes().pendingCount(), 0u);
+}
+
+TEST_F(InvokeTest, AMethodCanCancelItsOwnRepetition) {
+    caller->InvokeRepeating("Ping", 0, 1.0f / 60);
+    caller->Invoke("StopPinging", 2.5f / 60);
+    Step(10);
+    // Frames 2 and 3; at frame 4 the stop, scheduled first, runs before that frame's ping.
+    EXPECT_EQ(caller->calls.size(), 2u);
+    EXPECT_FALSE(caller->IsInvoking("Ping"));
+}
+
+TEST_F(InvokeTest, BadNamesAndRatesAreRefusedWithAMessage) {
+    struct Case { const char* method; float rate; const char* logged; LogLevel level; };
+    const Case cases[] = {
+        {"Missing", 0, "Caller.Missing", LogLevel::Warning},
+        {"Take", 0, "Caller.Take", LogLevel::Warning},  // takes an argument: not callable by delay
+        {"Ping", -1, "Caller.Ping", LogLevel::Error},
+        {"Ping", 1e-7f, "Caller.Ping", LogLevel::Error},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        caller->InvokeRepeating(c.method, 0, c.rate);
+        EXPECT_TRUE(Logged(c.logged, c.level)) << c.method << " " << c.rate;
+        EXPECT_FALSE(caller->IsInvoking()) << c.method;
+    }
+}

@@ -1,0 +1,171 @@
+#include "support/EngineFixture.h"
+
+namespace {
+std::vector<std::string>* g_calls = nullptr;
+
+// Writes every lifecycle call it receives as "<object>.<hook>".
+class Recorder : public Behaviour {
+public:
+    const ComponentType& Type() const override { return StaticType(); }
+    static const ComponentType& StaticType() {
+        static const ComponentType type = ComponentType::Of<Recorder>("Recorder");
+        return type;
+    }
+    void Awake() override { Note("Awake"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override { Note("Start"); }
+    void Update() override { Note("Update"); }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+
+private:
+    void Note(const char* hook) { g_calls->push_back(gameObject().name() + "." + hook); }
+};
+
+// Fails on purpose: touches a reference that was never set.
+class Careless : public Behaviour {
+public:
+    const ComponentType& Type() const override { return StaticType(); }
+    static const ComponentType& StaticType() {
+        static const ComponentType type = ComponentType::Of<Careless>("Careless").Field<&Careless::Target>("Target");
+        return type;
+    }
+    SceneObject Target;
+    int updates = 0;
+    void Update() override {
+        ++updates;
+        Target->SetActive(true);
+        ++updates;  // never reached
+    }
+};
+}  // namespace
+
+class LifecycleTest : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        g_calls = &calls;
+    }
+    std::vector<std::string> calls;
+};
+
+TEST_F(LifecycleTest, SceneLoadRunsCreationEnableThenStartBeforeFirstUpdate) {
+    engine->RegisterScene("Loading", [](Engine& e) {
+        e.CreateObject("A").AddComponent<Recorder>();
+        GameObject& hidden = e.CreateObject("Hidden");
+        hidden.SetActive(false);
+        hidden.AddComponent<Recorder>();
+        e.CreateObject("B").AddComponent<Recorder>().SetEnabled(false);
+    });
+    ASSERT_TRUE(engine->LoadSceneImmediately("Loading"));
+    // B is disabled: it is created but neither enabled nor started. Hidden gets nothing yet.
+    EXPECT_EQ(calls, (std::vector<std::string>{"A.Awake", "A.OnEnable", "B.Awake"}));
+    calls.clear();
+    Step(2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"A.Start", "A.Update", "A.Update"}));
+}
+
+TEST_F(LifecycleTest, ActivatingAnInactiveObjectCreatesItsComponentsAndActiveChildrenInsideTheCall) {
+    GameObject& parent = Object("P", nullptr, false);
+    Add<Recorder>(parent);
+    GameObject& child = Object("C", &parent);
+    Add<Recorder>(child);
+    GameObject& hiddenChild = Object("H", &parent, false);
+    Add<Recorder>(hiddenChild);
+    EXPECT_TRUE(calls.empty());
+    parent.SetActive(true);
+    EXPECT_EQ(calls, (std::vector<std::string>{"P.Awake", "P.OnEnable", "C.Awake", "C.OnEnable"}));
+    EXPECT_FALSE(hiddenChild.activeInHierarchy());
+    calls.clear();
+    parent.SetActive(false);
+    EXPECT_EQ(calls, (std::vector<std::string>{"P.OnDisable", "C.OnDisable"}));
+    calls.clear();
+    parent.SetActive(true);  // creation runs only once
+    EXPECT_EQ(calls, (std::vector<std::string>{"P.OnEnable", "C.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, ComponentsEnabledDuringAFrameStartInTheNextFrame) {
+    GameObject& a = Object("A");
+    Recorder& recorder = Add<Recorder>(a);
+    recorder.SetEnabled(false);
+    Step();
+    recorder.SetEnabled(true);
+    calls.clear();
+    Step();
+    EXPECT_EQ(calls, (std::vector<std::string>{"A.Start", "A.Update"}));
+}
+
+TEST_F(LifecycleTest, DestructionIsDeferredToTheEndOfTheFrameAndHandlesThenTestFalse) {
+    GameObject& parent = Object("P");
+    Add<Recorder>(parent);
+    GameObject& child = Object("C", &parent);
+    Handle<Recorder> childRecorder = Add<Recorder>(child);
+    SceneObject parentHandle = parent;
+    Step();
+    calls.clear();
+    Behaviour::Destroy(parent);
+    EXPECT_TRUE(parentHandle);
+    EXPECT_TRUE(childRecorder);
+    Step();
+    EXPECT_FALSE(parentHandle);
+    EXPECT_FALSE(childRecorder);
+    EXPECT_EQ(calls, (std::vector<std::string>{"P.Update", "C.Update", "P.OnDisable", "C.OnDisable", "P.OnDestroy",
+                                               "C.OnDestroy"}));
+}
+
+TEST_F(LifecycleTest, DestroyingOneComponentLeavesTheObject) {
+    GameObject& a = Object("A");
+    Recorder& recorder = Add<Recorder>(a);
+    Handle<Recorder> handle = recorder;
+    SceneObject object = a;
+    Behaviour::Destroy(recorder);
+    Step();
+    EXPECT_FALSE(handle);
+    EXPECT_TRUE(object);
+    EXPECT_EQ(a.GetComponent<Recorder>(), nullptr);
+}
+
+TEST_F(LifecycleTest, HandlesFromATornDownEngineTestFalse) {
+    SceneObject old = Object("Old");
+    EXPECT_TRUE(old);
+    MakeEngine();
+    Object("New");  // likely reuses the same slot index
+    EXPECT_FALSE(old);
+}
+
+TEST_F(LifecycleTest, MissingReferenceEndsTheCallbackWithAnErrorNamingScriptMethodAndField) {
+    Careless& careless = Add<Careless>(Object("A"));
+    Step(3);
+    EXPECT_EQ(careless.updates, 3);  // the rest of each Update is skipped, the next frame still runs
+    EXPECT_TRUE(Logged("Careless.Update", LogLevel::Error));
+    EXPECT_TRUE(Logged("'Target'", LogLevel::Error));
+}
+
+TEST_F(LifecycleTest, GetComponentsInChildrenWalksActiveDescendantsInHierarchyOrder) {
+    GameObject& root = Object("R");
+    Recorder& first = Add<Recorder>(root);
+    GameObject& a = Object("A", &root);
+    Recorder& second = Add<Recorder>(a);
+    GameObject& hidden = Object("H", &root, false);
+    Add<Recorder>(hidden);
+    GameObject& b = Object("B", &a);
+    Recorder& third = Add<Recorder>(b);
+    std::vector<Recorder*> found;
+    root.GetComponentsInChildren(found);
+    EXPECT_EQ(found, (std::vector<Recorder*>{&first, &second, &third}));
+    found.clear();
+    root.GetComponentsInChildren(found, true);
+    EXPECT_EQ(found.size(), 4u);
+    EXPECT_EQ(engine->Find("R/A/B"), &b);
+}
+
+TEST_F(LifecycleTest, TimeScaleChangesTakeEffectNextFrame) {
+    Step();
+    const double before = engine->gameTime();
+    engine->SetTimeScale(0);
+    EXPECT_NEAR(engine->scaledStep(), 1.0 / 60, 1e-12);  // this frame's step was fixed at its start
+    Step(10);
+    EXPECT_EQ(engine->gameTime(), before);
+    EXPECT_NEAR(engine->realTime(), 11.0 / 60, 1e-9);
+    EXPECT_EQ(engine->physicsSteps(), 0);
+}

@@ -1,0 +1,130 @@
+#include "support/EngineFixture.h"
+
+#include "platform/Time.h"
+
+namespace {
+// Each routine notes the frame at which it passed each wait.
+class Waiter : public Behaviour {
+public:
+    const ComponentType& Type() const override { return StaticType(); }
+    static const ComponentType& StaticType() {
+        static const ComponentType type = ComponentType::Of<Waiter>("Waiter").Field<&Waiter::Target>("Target");
+        return type;
+    }
+    SceneObject Target;
+    std::vector<int> frames;
+
+    Routine GameWait(double seconds) {
+        frames.push_back(Time::frameCount());
+        co_await WaitSeconds(seconds);
+        frames.push_back(Time::frameCount());
+    }
+    Routine RealWait(double seconds) {
+        co_await WaitRealSeconds(seconds);
+        frames.push_back(Time::frameCount());
+    }
+    Routine Frames() {
+        for (int i = 0; i < 3; ++i) {
+            co_await NextFrame();
+            frames.push_back(Time::frameCount());
+        }
+    }
+    Routine UsesMissingTarget() {
+        co_await NextFrame();
+        Target->SetActive(false);
+        frames.push_back(-1);
+    }
+    Routine DeactivatesItself() {
+        co_await NextFrame();
+        gameObject().SetActive(false);
+        frames.push_back(Time::frameCount());  // the current step finishes
+        co_await NextFrame();
+        frames.push_back(-1);
+    }
+};
+}  // namespace
+
+class RoutineTest : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        waiter = &Add<Waiter>(Object("W"));
+    }
+    Waiter* waiter = nullptr;
+};
+
+TEST_F(RoutineTest, GameTimeWaitsResumeInTheFirstFrameAtOrPastTheirTime) {
+    struct Case { double seconds; int resumeFrame; };
+    // Started in frame 1 (time 1/60); frame n has time n/60.
+    const Case cases[] = {{0, 2}, {-1, 2}, {1.5, 91}, {0.1, 7}, {1.0 / 60, 2}};
+    for (const Case& c : cases) {
+        MakeEngine();
+        Waiter& w = Add<Waiter>(Object("W"));
+        Step();
+        w.StartRoutine(w.GameWait(c.seconds));
+        Step(100);
+        ASSERT_EQ(w.frames.size(), 2u) << c.seconds;
+        EXPECT_EQ(w.frames[0], 1);
+        EXPECT_EQ(w.frames[1], c.resumeFrame) << c.seconds;
+    }
+}
+
+TEST_F(RoutineTest, GameTimeWaitsFreezeAtTimeScaleZeroAndRealTimeWaitsDoNot) {
+    Step();
+    waiter->StartRoutine(waiter->GameWait(0.5));
+    waiter->StartRoutine(waiter->RealWait(0.5));
+    Step(10);  // frame 11
+    engine->SetTimeScale(0);
+    Step(60);  // frames 12..71 are frozen for game time
+    engine->SetTimeScale(1);
+    Step(60);
+    // Game time: 10 frames before the freeze (t=11/60 at frame 11, frozen from frame 12 on), then 20 more.
+    ASSERT_EQ(waiter->frames.size(), 3u);
+    EXPECT_EQ(waiter->frames[1], 31);   // real-time wait: 1/60 + 0.5 s -> frame 31
+    EXPECT_EQ(waiter->frames[2], 91);   // game-time wait
+}
+
+TEST_F(RoutineTest, NextFrameResumesOncePerFrame) {
+    Step();
+    waiter->StartRoutine(waiter->Frames());
+    EXPECT_TRUE(waiter->frames.empty());
+    Step(5);
+    EXPECT_EQ(waiter->frames, (std::vector<int>{2, 3, 4}));
+}
+
+TEST_F(RoutineTest, RoutinesStopWithDeactivationAndDestructionButNotDisabling) {
+    Step();
+    waiter->StartRoutine(waiter->GameWait(0.1));
+    waiter->SetEnabled(false);
+    Step(10);
+    EXPECT_EQ(waiter->frames.size(), 2u);
+
+    waiter->frames.clear();
+    waiter->StartRoutine(waiter->GameWait(0.1));
+    waiter->gameObject().SetActive(false);
+    waiter->gameObject().SetActive(true);
+    Step(10);
+    EXPECT_EQ(waiter->frames.size(), 1u);
+
+    waiter->frames.clear();
+    waiter->StartRoutine(waiter->DeactivatesItself());
+    Step(5);
+    EXPECT_EQ(waiter->frames.size(), 1u);
+    EXPECT_EQ(engine->routines().waitingCount(), 0u);
+}
+
+TEST_F(RoutineTest, StartingOnAnInactiveObjectLogsAndRunsNothing) {
+    waiter->gameObject().SetActive(false);
+    waiter->StartRoutine(waiter->GameWait(1));
+    EXPECT_TRUE(waiter->frames.empty());
+    EXPECT_TRUE(Logged("inactive", LogLevel::Error));
+}
+
+TEST_F(RoutineTest, AMissingReferenceEndsTheRoutineWithItsName) {
+    waiter->StartRoutine(waiter->UsesMissingTarget());
+    Step(3);
+    EXPECT_TRUE(waiter->frames.empty());
+    EXPECT_TRUE(Logged("Waiter.UsesMissingTarget", LogLevel::Error));
+    EXPECT_TRUE(Logged("'Target'", LogLevel::Error));
+    EXPECT_EQ(engine->routines().waitingCount(), 0u);
+}
