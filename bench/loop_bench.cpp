@@ -42,6 +42,15 @@ static void BM_FrameWithUpdatesAndWaitingRoutines(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWithUpdatesAndWaitingRoutines);
 
+// 10,000 updating behaviours alone; reported per behaviour update.
+static void BM_BehaviourUpdates(benchmark::State& state) {
+    std::vector<Ticker*> tickers;
+    auto engine = MakeWorld(10000, tickers);
+    for (auto _ : state) engine->RunFrame();
+    state.SetItemsProcessed(state.iterations() * 10000);
+}
+BENCHMARK(BM_BehaviourUpdates);
+
 // 10,000 routines resuming every frame; reported per resume.
 static void BM_RoutinesResumingInOneFrame(benchmark::State& state) {
     std::vector<Ticker*> tickers;

@@ -41,4 +41,8 @@ public:
     static void DontDestroyOnLoad(GameObject& object);
 
     bool isUpdatable() const { return updatable_; }
+
+private:
+    friend class InvokeQueue;
+    int firstInvoke_ = -1;  // head of this behaviour's pending delayed calls
 };

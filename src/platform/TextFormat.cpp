@@ -23,9 +23,9 @@ std::string Whole(float value) { return Padded(value, 1); }
 
 std::string Padded(float value, int digits) {
     const long long rounded = std::llround(static_cast<double>(value));
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%0*lld", digits, std::llabs(rounded));
-    return rounded < 0 ? "-" + std::string(buffer) : std::string(buffer);
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%s%0*lld", rounded < 0 ? "-" : "", digits, std::llabs(rounded));
+    return buffer;
 }
 
 }  // namespace TextFormat

@@ -9,6 +9,12 @@ namespace {
 constexpr double kTimeEpsilon = 1e-5;
 }
 
+InvokeQueue::InvokeQueue(Engine& engine) : engine_(engine) {
+    pool_.reserve(1024);
+    freeSlots_.reserve(1024);
+    due_.reserve(1024);
+}
+
 void InvokeQueue::Schedule(Behaviour& target, std::string_view method, double delay, double rate, bool repeating) {
     const MethodInfo* info = target.Type().FindMethod(method);
     if (info == nullptr || info->argument != ArgumentKind::None) {
@@ -16,64 +22,82 @@ void InvokeQueue::Schedule(Behaviour& target, std::string_view method, double de
                                              std::string(method) + " couldn't be called.");
         return;
     }
-    pending_.push_back({&target, info, engine_.gameTime() + delay, rate, engine_.frameCount(), repeating, true});
+    int slot;
+    if (!freeSlots_.empty()) {
+        slot = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        slot = static_cast<int>(pool_.size());
+        pool_.push_back({});
+    }
+    pool_[static_cast<std::size_t>(slot)] = {&target, info, engine_.gameTime() + delay, rate, nextSequence_++,
+                                             engine_.frameCount(), target.firstInvoke_, repeating, true};
+    target.firstInvoke_ = slot;
+    ++liveCount_;
 }
 
 bool InvokeQueue::IsPending(const Behaviour& target, std::string_view method) const {
-    for (const Call& call : pending_)
-        if (call.live && call.target == &target && method == call.method->name) return true;
+    for (int slot = target.firstInvoke_; slot >= 0; slot = pool_[static_cast<std::size_t>(slot)].nextOfTarget)
+        if (method == pool_[static_cast<std::size_t>(slot)].method->name) return true;
     return false;
 }
 
-bool InvokeQueue::IsPending(const Behaviour& target) const {
-    for (const Call& call : pending_)
-        if (call.live && call.target == &target) return true;
-    return false;
+bool InvokeQueue::IsPending(const Behaviour& target) const { return target.firstInvoke_ >= 0; }
+
+void InvokeQueue::Remove(int slot) {
+    Call& call = pool_[static_cast<std::size_t>(slot)];
+    int* link = &call.target->firstInvoke_;
+    while (*link != slot) link = &pool_[static_cast<std::size_t>(*link)].nextOfTarget;
+    *link = call.nextOfTarget;
+    call.live = false;
+    freeSlots_.push_back(slot);
+    --liveCount_;
 }
 
-void InvokeQueue::Cancel(const Behaviour& target, std::string_view method) {
-    for (Call& call : pending_)
-        if (call.target == &target && method == call.method->name) call.live = false;
-    Compact();
+void InvokeQueue::Cancel(Behaviour& target, std::string_view method) {
+    for (int slot = target.firstInvoke_; slot >= 0;) {
+        const int next = pool_[static_cast<std::size_t>(slot)].nextOfTarget;
+        if (method == pool_[static_cast<std::size_t>(slot)].method->name) Remove(slot);
+        slot = next;
+    }
 }
 
-void InvokeQueue::CancelAll(const Behaviour& target) {
-    for (Call& call : pending_)
-        if (call.target == &target) call.live = false;
-    Compact();
+void InvokeQueue::CancelAll(Behaviour& target) {
+    while (target.firstInvoke_ >= 0) Remove(target.firstInvoke_);
 }
 
 void InvokeQueue::CancelDead() {
-    for (Call& call : pending_)
-        if (call.target->isDestroyed()) call.live = false;
-    Compact();
+    if (liveCount_ == 0) return;
+    for (std::size_t slot = 0; slot < pool_.size(); ++slot)
+        if (pool_[slot].live && pool_[slot].target->isDestroyed()) CancelAll(*pool_[slot].target);
 }
 
 void InvokeQueue::RunDue() {
-    const std::size_t count = pending_.size();
+    if (liveCount_ == 0) return;
     const double now = engine_.gameTime();
-    bool ran = false;
-    iterating_ = true;
-    for (std::size_t i = 0; i < count; ++i) {
-        if (!pending_[i].live || engine_.frameCount() <= pending_[i].scheduledFrame || now + kTimeEpsilon < pending_[i].due)
-            continue;
-        const Call call = pending_[i];
-        pending_[i].live = false;
-        ran = true;
-        // The next repetition is in place before the call, so the method can cancel it.
-        if (call.repeating) pending_.push_back({call.target, call.method, call.due + call.rate, call.rate,
-                                                engine_.frameCount(), true, true});
-        if (call.target->isDestroyed()) continue;
+    const int frame = engine_.frameCount();
+    due_.clear();
+    for (std::size_t slot = 0; slot < pool_.size(); ++slot) {
+        const Call& call = pool_[slot];
+        if (call.live && frame > call.scheduledFrame && now + kTimeEpsilon >= call.due)
+            due_.push_back({call.sequence, static_cast<int>(slot)});
+    }
+    std::sort(due_.begin(), due_.end(), [](const DueCall& a, const DueCall& b) { return a.sequence < b.sequence; });
+    for (const DueCall& due : due_) {
+        Call& call = pool_[static_cast<std::size_t>(due.slot)];
+        // An earlier call this frame may have cancelled this one (and its slot been reused).
+        if (!call.live || call.sequence != due.sequence) continue;
         Behaviour* target = call.target;
         const MethodInfo* method = call.method;
+        // The next repetition is in place before the call, so the method can cancel it.
+        if (call.repeating) {
+            call.due += call.rate;
+            call.sequence = nextSequence_++;
+            call.scheduledFrame = frame;
+        } else {
+            Remove(due.slot);
+        }
+        if (target->isDestroyed()) continue;
         engine_.Guarded(target, method->name, [target, method] { method->invoke(*target, MethodArgument{}); });
     }
-    iterating_ = false;
-    if (ran) Compact();
-}
-
-void InvokeQueue::Compact() {
-    if (iterating_) return;  // indices must stay put while RunDue walks the list
-    pending_.erase(std::remove_if(pending_.begin(), pending_.end(), [](const Call& c) { return !c.live; }),
-                   pending_.end());
 }

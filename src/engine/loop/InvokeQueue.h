@@ -1,6 +1,9 @@
 #pragma once
-// Delayed calls of declared methods by name, on game time, in the order they were scheduled.
+// Delayed calls of declared methods by name, on game time, run in the order they were scheduled.
 // Pending calls survive disabling and deactivation and end with their behaviour.
+// Calls live in a pool with stable slots; each behaviour threads its own calls through the pool,
+// so querying and cancelling cost the behaviour's own calls, not the whole queue.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -10,17 +13,17 @@ class Engine;
 
 class InvokeQueue {
 public:
-    explicit InvokeQueue(Engine& engine) : engine_(engine) { pending_.reserve(1024); }
+    explicit InvokeQueue(Engine& engine);
 
     void Schedule(Behaviour& target, std::string_view method, double delay, double rate, bool repeating);
     bool IsPending(const Behaviour& target, std::string_view method) const;
     bool IsPending(const Behaviour& target) const;
-    void Cancel(const Behaviour& target, std::string_view method);
-    void CancelAll(const Behaviour& target);
+    void Cancel(Behaviour& target, std::string_view method);
+    void CancelAll(Behaviour& target);
     // Drops the calls of behaviours that have been destroyed.
     void CancelDead();
     void RunDue();
-    std::size_t pendingCount() const { return pending_.size(); }
+    std::size_t pendingCount() const { return liveCount_; }
 
 private:
     struct Call {
@@ -28,13 +31,22 @@ private:
         const MethodInfo* method;
         double due;
         double rate;
+        std::uint64_t sequence;
         int scheduledFrame;
+        int nextOfTarget;
         bool repeating;
         bool live;
     };
-    void Compact();
+    struct DueCall {
+        std::uint64_t sequence;
+        int slot;
+    };
+    void Remove(int slot);
 
     Engine& engine_;
-    std::vector<Call> pending_;
-    bool iterating_ = false;
+    std::vector<Call> pool_;
+    std::vector<int> freeSlots_;
+    std::vector<DueCall> due_;
+    std::uint64_t nextSequence_ = 1;
+    std::size_t liveCount_ = 0;
 };

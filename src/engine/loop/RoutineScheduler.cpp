@@ -7,11 +7,26 @@
 
 namespace {
 constexpr double kTimeEpsilon = 1e-5;  // waits are compared on float-sized seconds
+constexpr double kNever = 1e300;
 
 bool OwnerGone(const Behaviour* owner) { return owner->isDestroyed() || !owner->gameObject().activeInHierarchy(); }
 }  // namespace
 
+RoutineScheduler::RoutineScheduler(Engine& engine)
+    : engine_(engine), earliestGameDue_(kNever), earliestRealDue_(kNever) {
+    waiting_.reserve(1024);
+    running_.reserve(16);
+}
+
 RoutineScheduler::~RoutineScheduler() { StopAll(); }
+
+void RoutineScheduler::NoteWait(const Entry& entry) {
+    switch (entry.kind) {
+        case WaitKind::NextFrame: anyFrameWait_ = true; break;
+        case WaitKind::GameTime: earliestGameDue_ = std::min(earliestGameDue_, entry.due); break;
+        case WaitKind::RealTime: earliestRealDue_ = std::min(earliestRealDue_, entry.due); break;
+    }
+}
 
 void RoutineScheduler::Start(Behaviour& owner, Routine routine) {
     Routine::Handle handle = routine.Release();
@@ -49,6 +64,7 @@ void RoutineScheduler::Run(Routine::Handle routine, Behaviour* owner) {
         return;
     }
     waiting_.push_back({routine, owner, state.kind, state.due, engine_.frameCount(), true});
+    NoteWait(waiting_.back());
 }
 
 bool RoutineScheduler::IsDue(const Entry& entry) const {
@@ -62,12 +78,21 @@ bool RoutineScheduler::IsDue(const Entry& entry) const {
 }
 
 void RoutineScheduler::ResumeDue() {
+    if (!anyFrameWait_ && engine_.gameTime() + kTimeEpsilon < earliestGameDue_ &&
+        engine_.realTime() + kTimeEpsilon < earliestRealDue_)
+        return;
+    earliestGameDue_ = earliestRealDue_ = kNever;
+    anyFrameWait_ = false;
     const std::size_t count = waiting_.size();
     bool resumed = false;
     iterating_ = true;
     for (std::size_t i = 0; i < count; ++i) {
         Entry& entry = waiting_[i];
-        if (!entry.live || !IsDue(entry)) continue;
+        if (!entry.live) continue;
+        if (!IsDue(entry)) {
+            NoteWait(entry);
+            continue;
+        }
         entry.live = false;
         resumed = true;
         const Routine::Handle routine = entry.routine;

@@ -11,7 +11,7 @@ class Engine;
 
 class RoutineScheduler {
 public:
-    explicit RoutineScheduler(Engine& engine) : engine_(engine) { waiting_.reserve(1024); }
+    explicit RoutineScheduler(Engine& engine);
     ~RoutineScheduler();
 
     void Start(Behaviour& owner, Routine routine);
@@ -45,9 +45,14 @@ private:
     void Run(Routine::Handle routine, Behaviour* owner);
     void Kill(Entry& entry);
     void Compact();
+    void NoteWait(const Entry& entry);
 
     Engine& engine_;
     std::vector<Entry> waiting_;
     std::vector<Running> running_;
     bool iterating_ = false;
+    // Lower bounds on the next due waits, so frames where nothing is due skip the scan.
+    double earliestGameDue_;
+    double earliestRealDue_;
+    bool anyFrameWait_ = false;
 };
