@@ -16,7 +16,7 @@
 class GameObject;
 struct RecordType;
 
-enum class FieldKind { Bool, Int, Float, String, Vector3, Color, Enum, Object, Component, Record, List, Asset };
+enum class FieldKind { Bool, Int, Float, String, Vector3, Color, Enum, Object, Component, Record, List, Asset, Event };
 
 // How a field's storage is read and written, without knowing its C++ type.
 struct FieldType {
@@ -36,6 +36,9 @@ struct FieldType {
     void* (*listAt)(void* field, std::size_t index) = nullptr;
     // Asset: binds the field to a content resource by name; false when there is none of that type.
     bool (*assignAsset)(void* field, std::string_view name) = nullptr;
+    // Event: adds a content-bound listener (target component, its declared method, the argument).
+    void (*bindEvent)(void* field, Component& target, const struct MethodInfo& method,
+                      const struct MethodArgument& argument) = nullptr;
 };
 
 // Enumerations used as fields name their values by specialising this.

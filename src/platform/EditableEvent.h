@@ -28,3 +28,18 @@ private:
     std::vector<Binding> bindings_;
     std::vector<Delegate<void()>> listeners_;
 };
+
+// Editable events are content fields: the loader binds their listeners by object, component and method.
+template <>
+struct FieldTypeOf<EditableEvent> {
+    static const FieldType& Get() {
+        static const FieldType type = [] {
+            FieldType t{FieldKind::Event, "event"};
+            t.bindEvent = [](void* field, Component& target, const MethodInfo& method, const MethodArgument& argument) {
+                static_cast<EditableEvent*>(field)->Bind(target, method, argument);
+            };
+            return t;
+        }();
+        return type;
+    }
+};
