@@ -294,6 +294,25 @@ void Engine::DestroyComponentNow(Component& component) {
     listsDirty_ = true;
 }
 
+void Engine::DiscardObjectsFrom(std::size_t firstObject) {
+    for (std::size_t i = firstObject; i < objectOrder_.size(); ++i) {
+        GameObject& object = *objectOrder_[i];
+        if (object.live_ || object.dead_) continue;
+        for (auto& component : object.components_) {
+            component->dead_ = true;
+            ReleaseEntity(*component);
+        }
+        if (object.parent_ != nullptr && !object.parent_->dead_ && object.parent_->live_) {
+            auto& siblings = object.parent_->children_;
+            siblings.erase(std::remove(siblings.begin(), siblings.end(), &object), siblings.end());
+        }
+        object.dead_ = true;
+        ReleaseEntity(object);
+    }
+    listsDirty_ = true;
+    CompactLists();
+}
+
 void Engine::SweepAfterDestruction() {
     routines_.StopInactive();
     invokes_.CancelDead();

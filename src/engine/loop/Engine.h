@@ -105,6 +105,11 @@ public:
     std::string activeSceneName() const;
     // Builds a scene right now, outside the frame (start-up and tests).
     bool LoadSceneImmediately(std::string_view name);
+    // While building, new objects and components stay asleep (no creation or enable callbacks).
+    bool building() const { return building_; }
+    void SetBuilding(bool building) { building_ = building; }
+    // Throws away objects made since `firstObject` while building (a scene file that failed).
+    void DiscardObjectsFrom(std::size_t firstObject);
     // Listeners told after every scene switch (the trace, the renderer).
     std::vector<std::function<void(const std::string&)>> sceneLoadedListeners;
 

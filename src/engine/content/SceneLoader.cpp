@@ -1,0 +1,491 @@
+#include "engine/content/SceneLoader.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/content/ContentPaths.h"
+#include "platform/ComponentType.h"
+
+using nlohmann::json;
+
+struct SceneLoader::PendingReference {
+    enum class Kind { Object, Component, Event } kind;
+    const FieldType* type;
+    void* storage;
+    std::string path;
+    GameObject* owner;
+    std::string field;
+    std::string componentName;
+    std::string methodName;
+    json argument;
+};
+
+struct SceneLoader::BuildContext {
+    std::string file;
+    Engine& engine;
+    std::size_t firstObject;
+    std::vector<PendingReference> pending;
+    bool failed = false;
+};
+
+namespace {
+const char* JsonKind(const json& value) {
+    switch (value.type()) {
+        case json::value_t::null: return "null";
+        case json::value_t::boolean: return "a boolean";
+        case json::value_t::number_integer:
+        case json::value_t::number_unsigned: return "an integer";
+        case json::value_t::number_float: return "a number";
+        case json::value_t::string: return "a string";
+        case json::value_t::array: return "a list";
+        case json::value_t::object: return "an object";
+        default: return "something else";
+    }
+}
+
+bool IsNumberArray(const json& value, std::size_t minSize, std::size_t maxSize) {
+    if (!value.is_array() || value.size() < minSize || value.size() > maxSize) return false;
+    for (const json& item : value)
+        if (!item.is_number()) return false;
+    return true;
+}
+
+Vector3 ToVector(const json& value) { return {value[0].get<float>(), value[1].get<float>(), value[2].get<float>()}; }
+
+bool Allowed(const std::string& key, std::initializer_list<const char*> keys) {
+    for (const char* allowed : keys)
+        if (key == allowed) return true;
+    return false;
+}
+
+void MergeInto(json& base, const json& over);
+
+void MergeComponents(json& base, const json& over) {
+    std::vector<bool> used(base.size(), false);
+    for (const json& component : over) {
+        bool merged = false;
+        for (std::size_t i = 0; i < base.size() && !merged; ++i) {
+            if (used[i] || !component.contains("type") || base[i].value("type", "") != component["type"]) continue;
+            used[i] = merged = true;
+            for (auto& [key, value] : component.items()) {
+                if (key == "fields" && value.is_object() && base[i].contains("fields") && base[i]["fields"].is_object())
+                    for (auto& [field, fieldValue] : value.items()) base[i]["fields"][field] = fieldValue;
+                else base[i][key] = value;
+            }
+        }
+        if (!merged) base.push_back(component);
+    }
+}
+
+void MergeChildren(json& base, const json& over) {
+    for (const json& child : over) {
+        bool merged = false;
+        for (json& existing : base)
+            if (!merged && child.contains("name") && existing.value("name", "") == child["name"] && !child.contains("prefab")) {
+                MergeInto(existing, child);
+                merged = true;
+            }
+        if (!merged) base.push_back(child);
+    }
+}
+
+// An instance's keys override its prefab's; components match by type, children by name.
+void MergeInto(json& base, const json& over) {
+    for (auto& [key, value] : over.items()) {
+        if (key == "prefab") continue;
+        if (key == "components" && value.is_array() && base.contains(key) && base[key].is_array())
+            MergeComponents(base[key], value);
+        else if (key == "children" && value.is_array() && base.contains(key) && base[key].is_array())
+            MergeChildren(base[key], value);
+        else base[key] = value;
+    }
+}
+}  // namespace
+
+SceneLoader::SceneLoader(std::string contentRoot, const ComponentRegistry& registry)
+    : root_(std::move(contentRoot)), registry_(registry) {}
+
+bool SceneLoader::Has(std::string_view name) const {
+    const auto path = ContentPaths::Resolve(root_, "scenes", name, ".json");
+    std::error_code ec;
+    return path && std::filesystem::is_regular_file(*path, ec);
+}
+
+bool SceneLoader::ReadFile(const std::string& path, const std::string& label, json& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        errors_.push_back({label, "", "", "cannot be read"});
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    try {
+        out = json::parse(text.str());
+    } catch (const json::parse_error& error) {
+        errors_.push_back({label, "", "", std::string("is not valid JSON: ") + error.what()});
+        return false;
+    }
+    return true;
+}
+
+bool SceneLoader::Build(std::string_view name, Engine& engine) {
+    errors_.clear();
+    const std::string label = "scenes/" + std::string(name) + ".json";
+    const auto path = ContentPaths::Resolve(root_, "scenes", name, ".json");
+    json document;
+    bool built = false;
+    if (!path) errors_.push_back({label, "", "", "is not a plain scene name inside the content folder"});
+    else if (ReadFile(*path, label, document)) built = BuildDocument(document, label, engine);
+    for (const ContentError& error : errors_) engine.Write(LogLevel::Error, "Content error: " + error.Text());
+    return built && errors_.empty();
+}
+
+std::vector<ContentError> SceneLoader::Check(std::string_view sceneName, Engine& engine) {
+    const bool wasBuilding = engine.building();
+    engine.SetBuilding(true);
+    const std::size_t first = engine.objects().size();
+    Build(sceneName, engine);
+    engine.DiscardObjectsFrom(first);
+    engine.SetBuilding(wasBuilding);
+    return errors_;
+}
+
+std::vector<ContentError> SceneLoader::CheckPrefab(std::string_view prefabName, Engine& engine) {
+    errors_.clear();
+    json document = {{"objects", json::array({json{{"prefab", std::string(prefabName)}}})}};
+    const bool wasBuilding = engine.building();
+    engine.SetBuilding(true);
+    const std::size_t first = engine.objects().size();
+    BuildDocument(document, "prefabs/" + std::string(prefabName) + ".json", engine);
+    engine.DiscardObjectsFrom(first);
+    engine.SetBuilding(wasBuilding);
+    return errors_;
+}
+
+bool SceneLoader::BuildDocument(const json& document, const std::string& file, Engine& engine) {
+    BuildContext context{file, engine, engine.objects().size(), {}};
+    if (!document.is_object() || !document.contains("objects") || !document["objects"].is_array()) {
+        Fail(context, "", "objects", "a scene file is an object with a list \"objects\"");
+        return false;
+    }
+    for (auto& [key, value] : document.items())
+        if (!Allowed(key, {"objects", "comment"})) Fail(context, "", key, "unknown key");
+    for (const json& node : document["objects"]) {
+        const json expanded = Expand(node, file, node.value("name", "?"), 0);
+        BuildObject(expanded, nullptr, context);
+    }
+    ResolveReferences(context);
+    if (context.failed) engine.DiscardObjectsFrom(context.firstObject);
+    return !context.failed;
+}
+
+const json* SceneLoader::Prefab(std::string_view name, const std::string& file, const std::string& objectPath) {
+    auto cached = prefabs_.find(name);
+    if (cached != prefabs_.end()) return &cached->second;
+    const auto path = ContentPaths::Resolve(root_, "prefabs", name, ".json");
+    json document;
+    if (!path) {
+        errors_.push_back({file, objectPath, "prefab", "'" + std::string(name) + "' is not a plain prefab name"});
+        return nullptr;
+    }
+    if (!ReadFile(*path, "prefabs/" + std::string(name) + ".json", document)) return nullptr;
+    return &prefabs_.emplace(std::string(name), std::move(document)).first->second;
+}
+
+json SceneLoader::Expand(const json& node, const std::string& file, const std::string& objectPath, int depth) {
+    if (!node.is_object()) return node;
+    json result;
+    if (node.contains("prefab")) {
+        if (depth > 16) {
+            errors_.push_back({file, objectPath, "prefab", "prefabs nest too deeply (a prefab contains itself?)"});
+            return json::object();
+        }
+        const json& name = node["prefab"];
+        const json* base = name.is_string() ? Prefab(name.get<std::string>(), file, objectPath) : nullptr;
+        if (!name.is_string()) errors_.push_back({file, objectPath, "prefab", "expected a prefab name"});
+        if (base == nullptr) return json::object();
+        result = Expand(*base, "prefabs/" + name.get<std::string>() + ".json", objectPath, depth + 1);
+        MergeInto(result, node);
+    } else {
+        result = node;
+    }
+    if (result.contains("children") && result["children"].is_array())
+        for (json& child : result["children"])
+            child = Expand(child, file, objectPath + "/" + child.value("name", "?"), depth + 1);
+    return result;
+}
+
+void SceneLoader::Fail(BuildContext& context, const std::string& object, const std::string& field,
+                       const std::string& message) {
+    context.failed = true;
+    errors_.push_back({context.file, object, field, message});
+}
+
+GameObject* SceneLoader::BuildObject(const json& node, GameObject* parent, BuildContext& context) {
+    const std::string parentPath = parent ? parent->Path() + "/" : "";
+    if (!node.is_object() || !node.contains("name") || !node["name"].is_string()) {
+        Fail(context, parentPath + "?", "name", "every object needs a name");
+        return nullptr;
+    }
+    GameObject& object = context.engine.CreateObject(node["name"].get<std::string>(), parent);
+    const std::string path = object.Path();
+    for (auto& [key, value] : node.items()) {
+        if (!Allowed(key, {"name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children",
+                           "comment"}))
+            Fail(context, path, key, "unknown key");
+    }
+    if (node.contains("tag")) {
+        if (node["tag"].is_string()) object.SetTag(node["tag"].get<std::string>());
+        else Fail(context, path, "tag", std::string("expected a string, got ") + JsonKind(node["tag"]));
+    }
+    if (node.contains("layer")) {
+        const json& layer = node["layer"];
+        if (layer.is_number_integer() && layer.get<int>() >= 0 && layer.get<int>() < 32) object.SetLayer(layer.get<int>());
+        else Fail(context, path, "layer", "expected a layer number from 0 to 31");
+    }
+    if (node.contains("active")) {
+        if (node["active"].is_boolean()) object.SetActive(node["active"].get<bool>());
+        else Fail(context, path, "active", std::string("expected a boolean, got ") + JsonKind(node["active"]));
+    }
+    SetTransform(node, object, context);
+    if (node.contains("components")) {
+        if (!node["components"].is_array()) Fail(context, path, "components", "expected a list");
+        else
+            for (const json& component : node["components"]) BuildComponent(component, object, context);
+    }
+    if (node.contains("children")) {
+        if (!node["children"].is_array()) Fail(context, path, "children", "expected a list");
+        else
+            for (const json& child : node["children"]) BuildObject(child, &object, context);
+    }
+    return &object;
+}
+
+void SceneLoader::SetTransform(const json& node, GameObject& object, BuildContext& context) {
+    const std::string path = object.Path();
+    Transform& transform = object.transform();
+    if (node.contains("position")) {
+        if (IsNumberArray(node["position"], 3, 3)) transform.SetLocalPosition(ToVector(node["position"]));
+        else Fail(context, path, "position", "expected [x, y, z]");
+    }
+    if (node.contains("rotation")) {
+        if (IsNumberArray(node["rotation"], 3, 3)) transform.SetLocalEulerAngles(ToVector(node["rotation"]));
+        else Fail(context, path, "rotation", "expected Euler angles [x, y, z] in degrees");
+    }
+    if (node.contains("scale")) {
+        const json& scale = node["scale"];
+        if (scale.is_number()) transform.SetLocalScale(Vector3::one() * scale.get<float>());
+        else if (IsNumberArray(scale, 3, 3)) transform.SetLocalScale(ToVector(scale));
+        else Fail(context, path, "scale", "expected a number or [x, y, z]");
+    }
+}
+
+void SceneLoader::BuildComponent(const json& node, GameObject& object, BuildContext& context) {
+    const std::string path = object.Path();
+    if (!node.is_object() || !node.contains("type") || !node["type"].is_string()) {
+        Fail(context, path, "components", "every component needs a \"type\"");
+        return;
+    }
+    const std::string typeName = node["type"].get<std::string>();
+    const ComponentType* type = registry_.Find(typeName);
+    if (type == nullptr) {
+        Fail(context, path, typeName, "unknown component '" + typeName + "'");
+        return;
+    }
+    std::unique_ptr<Component> made = type->Create();
+    if (!made) {
+        Fail(context, path, typeName, "component '" + typeName + "' cannot be placed by content");
+        return;
+    }
+    Component& component = object.Attach(std::move(made));
+    for (auto& [key, value] : node.items()) {
+        if (key == "type" || key == "comment") continue;
+        if (key == "enabled") {
+            if (value.is_boolean()) component.SetEnabled(value.get<bool>());
+            else Fail(context, path, typeName + ".enabled", "expected a boolean");
+        } else if (key != "fields") {
+            Fail(context, path, typeName + "." + key, "unknown key (fields go inside \"fields\")");
+        }
+    }
+    if (!node.contains("fields")) return;
+    if (!node["fields"].is_object()) {
+        Fail(context, path, typeName + ".fields", "expected an object");
+        return;
+    }
+    for (auto& [fieldName, value] : node["fields"].items()) {
+        const FieldInfo* field = type->FindField(fieldName);
+        if (field == nullptr) {
+            Fail(context, path, typeName + "." + fieldName, "unknown field of " + typeName);
+            continue;
+        }
+        WriteField(*field->type, type->FieldAddress(component, *field), value, object, component,
+                   typeName + "." + fieldName, context);
+    }
+}
+
+void SceneLoader::WriteField(const FieldType& type, void* storage, const json& value, GameObject& owner,
+                             Component& component, const std::string& field, BuildContext& context) {
+    const std::string path = owner.Path();
+    auto wrong = [&](const char* expected) {
+        Fail(context, path, field, std::string("expected ") + expected + ", got " + JsonKind(value));
+    };
+    switch (type.kind) {
+        case FieldKind::Bool:
+            if (value.is_boolean()) *static_cast<bool*>(storage) = value.get<bool>();
+            else wrong("a boolean");
+            return;
+        case FieldKind::Int:
+            if (value.is_number_integer()) *static_cast<int*>(storage) = value.get<int>();
+            else wrong("an integer");
+            return;
+        case FieldKind::Float:
+            if (value.is_number()) *static_cast<float*>(storage) = value.get<float>();
+            else wrong("a number");
+            return;
+        case FieldKind::String:
+            if (value.is_string()) *static_cast<std::string*>(storage) = value.get<std::string>();
+            else wrong("a string");
+            return;
+        case FieldKind::Vector3:
+            if (IsNumberArray(value, 3, 3)) *static_cast<Vector3*>(storage) = ToVector(value);
+            else wrong("[x, y, z]");
+            return;
+        case FieldKind::Color:
+            if (IsNumberArray(value, 3, 4))
+                *static_cast<Color*>(storage) = Color(value[0].get<float>(), value[1].get<float>(), value[2].get<float>(),
+                                                      value.size() == 4 ? value[3].get<float>() : 1.0f);
+            else wrong("[r, g, b] or [r, g, b, a]");
+            return;
+        case FieldKind::Enum: {
+            int number = -1;
+            if (value.is_number_integer()) number = value.get<int>();
+            else if (value.is_string() && type.enumNames)
+                for (std::size_t i = 0; i < type.enumNames->size(); ++i)
+                    if (value.get<std::string>() == (*type.enumNames)[i]) number = static_cast<int>(i);
+            if (number < 0) wrong(type.enumNames ? "one of the enumeration's names or numbers" : "a number");
+            else *static_cast<int*>(storage) = number;
+            return;
+        }
+        case FieldKind::Object:
+        case FieldKind::Component:
+            if (value.is_null()) return;
+            if (!value.is_string()) return wrong("an object path or null");
+            context.pending.push_back({type.kind == FieldKind::Object ? PendingReference::Kind::Object
+                                                                        : PendingReference::Kind::Component,
+                                       &type, storage, value.get<std::string>(), &owner, field, {}, {}, {}});
+            return;
+        case FieldKind::Record: {
+            if (!value.is_object()) return wrong("an object");
+            const RecordType& record = *type.record();
+            for (auto& [key, item] : value.items()) {
+                const FieldInfo* inner = record.FindField(key);
+                if (inner == nullptr) Fail(context, path, field + "." + key, std::string("unknown field of ") + record.name);
+                else WriteField(*inner->type, inner->address(storage), item, owner, component, field + "." + key, context);
+            }
+            return;
+        }
+        case FieldKind::List:
+            if (!value.is_array()) return wrong("a list");
+            type.listResize(storage, value.size());
+            for (std::size_t i = 0; i < value.size(); ++i)
+                WriteField(*type.element, type.listAt(storage, i), value[i], owner, component,
+                           field + "[" + std::to_string(i) + "]", context);
+            return;
+        case FieldKind::Asset:
+            if (value.is_null()) return;
+            if (!value.is_string()) return wrong("a resource name or null");
+            if (!ContentPaths::IsSafeName(value.get<std::string>()) || !type.assignAsset(storage, value.get<std::string>()))
+                Fail(context, path, field, "no " + std::string(type.typeName) + " named '" + value.get<std::string>() + "'");
+            return;
+        case FieldKind::Event:
+            if (!value.is_array()) return wrong("a list of listeners");
+            for (const json& listener : value) {
+                if (!listener.is_object() || !listener.contains("object") || !listener["object"].is_string() ||
+                    !listener.contains("component") || !listener["component"].is_string() ||
+                    !listener.contains("method") || !listener["method"].is_string()) {
+                    Fail(context, path, field, "a listener is {\"object\", \"component\", \"method\"[, \"argument\"]}");
+                    continue;
+                }
+                context.pending.push_back({PendingReference::Kind::Event, &type, storage,
+                                           listener["object"].get<std::string>(), &owner, field,
+                                           listener["component"].get<std::string>(),
+                                           listener["method"].get<std::string>(), listener.value("argument", json())});
+            }
+            return;
+    }
+}
+
+GameObject* SceneLoader::ResolvePath(std::string_view path, GameObject& from, Engine& engine, std::size_t) const {
+    const bool relative = path == "." || path.rfind("./", 0) == 0 || path == ".." || path.rfind("../", 0) == 0;
+    if (!relative) return engine.Find(path);
+    GameObject* current = &from;
+    while (current != nullptr && !path.empty()) {
+        const std::size_t slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        if (part == "..") current = current->parent();
+        else if (part != "." && !part.empty()) current = current->FindChild(part);
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    }
+    return current;
+}
+
+namespace {
+bool ToArgument(ArgumentKind kind, const json& value, MethodArgument& out) {
+    out.kind = kind;
+    switch (kind) {
+        case ArgumentKind::None: return value.is_null();
+        case ArgumentKind::Bool: out.b = value.is_boolean() && value.get<bool>(); return value.is_boolean();
+        case ArgumentKind::Int: out.i = value.is_number_integer() ? value.get<int>() : 0; return value.is_number_integer();
+        case ArgumentKind::Float: out.f = value.is_number() ? value.get<float>() : 0; return value.is_number();
+        case ArgumentKind::String: out.s = value.is_string() ? value.get<std::string>() : ""; return value.is_string();
+    }
+    return false;
+}
+}  // namespace
+
+void SceneLoader::ResolveReferences(BuildContext& context) {
+    for (const PendingReference& reference : context.pending) {
+        const std::string ownerPath = reference.owner->Path();
+        GameObject* target = ResolvePath(reference.path, *reference.owner, context.engine, context.firstObject);
+        if (target == nullptr) {
+            Fail(context, ownerPath, reference.field, "reference '" + reference.path + "' resolves to nothing");
+            continue;
+        }
+        if (reference.kind == PendingReference::Kind::Object) {
+            reference.type->assignObject(reference.storage, target);
+            continue;
+        }
+        if (reference.kind == PendingReference::Kind::Component) {
+            bool assigned = false;
+            for (const auto& component : target->components())
+                if (!assigned && reference.type->assignComponent(reference.storage, component.get())) assigned = true;
+            if (!assigned)
+                Fail(context, ownerPath, reference.field,
+                     "'" + reference.path + "' has no component of the type this field holds");
+            continue;
+        }
+        Component* listener = nullptr;
+        for (const auto& component : target->components())
+            if (listener == nullptr && reference.componentName == component->Type().name()) listener = component.get();
+        if (listener == nullptr) {
+            Fail(context, ownerPath, reference.field,
+                 "'" + reference.path + "' has no component '" + reference.componentName + "'");
+            continue;
+        }
+        const MethodInfo* method = listener->Type().FindMethod(reference.methodName);
+        if (method == nullptr) {
+            Fail(context, ownerPath, reference.field,
+                 "handler '" + reference.methodName + "' is not declared by " + reference.componentName);
+            continue;
+        }
+        MethodArgument argument;
+        if (!ToArgument(method->argument, reference.argument, argument)) {
+            Fail(context, ownerPath, reference.field, "handler '" + reference.methodName + "' takes " +
+                                                          (method->argument == ArgumentKind::None ? "no argument"
+                                                                                                  : "a different argument"));
+            continue;
+        }
+        reference.type->bindEvent(reference.storage, *listener, *method, argument);
+    }
+}
