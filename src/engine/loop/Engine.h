@@ -112,6 +112,10 @@ public:
     void DiscardObjectsFrom(std::size_t firstObject);
     // Listeners told after every scene switch (the trace, the renderer).
     std::vector<std::function<void(const std::string&)>> sceneLoadedListeners;
+    // Told when SetActive changes an object's own active state (not each descendant's).
+    std::vector<std::function<void(GameObject&, bool)>> activationListeners;
+    // Told of every address handed on by Application::OpenURL.
+    std::vector<std::function<void(std::string_view)>> addressListeners;
 
     // ---- Frame -----------------------------------------------------------------------------
     void RunFrame();

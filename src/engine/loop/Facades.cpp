@@ -89,8 +89,10 @@ bool OpenURL(std::string_view address) {
         case AddressKind::Market:
             // No app store exists on a desktop: say what would have opened.
             engine->Write(LogLevel::Message, "Store page requested: " + std::string(address));
+            for (auto& listener : engine->addressListeners) listener(address);
             return true;
         case AddressKind::Web:
+            for (auto& listener : engine->addressListeners) listener(address);
             engine->urlOpener().Open(address);
             return true;
     }

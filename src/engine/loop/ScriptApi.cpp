@@ -33,8 +33,11 @@ void SuspendRoutine(Routine::Handle routine, WaitKind kind, double seconds) {
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
-    if (live_ && !dead_)
-        if (Engine* engine = Engine::Current()) engine->OnActivationChanged(*this);
+    if (!live_ || dead_) return;
+    Engine* engine = Engine::Current();
+    if (engine == nullptr) return;
+    for (auto& listener : engine->activationListeners) listener(*this, active);
+    engine->OnActivationChanged(*this);
 }
 
 void GameObject::SetParent(GameObject* parent, bool keepWorldPosition) {
