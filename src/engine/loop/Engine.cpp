@@ -47,6 +47,12 @@ Engine::~Engine() {
     --bulkDestruction_;
     SweepAfterDestruction();
     CompactLists();
+    // Listeners usually belong to systems; nothing may call them once those are gone.
+    logListeners.clear();
+    sceneLoadedListeners.clear();
+    activationListeners.clear();
+    addressListeners.clear();
+    preferences_->onWrite = nullptr;
     systems_.clear();
     detail::g_entities = previousTable_;
     g_current = previousEngine_;
