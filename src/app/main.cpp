@@ -1,78 +1,27 @@
-// escape: until the content and the window land, a headless demonstration of the engine core:
-// a scene that survives a reload, a routine, a delayed call and a preference that persists.
+// The `escape` executable.
 #include <cstdio>
-#include <cstdlib>
 #include <string>
+#include <vector>
 
-#include "engine/loop/Engine.h"
-#include "platform/Behaviour.h"
-#include "platform/Log.h"
-#include "platform/Preferences.h"
-#include "platform/SceneManager.h"
-#include "platform/TextFormat.h"
-#include "platform/Time.h"
-
-namespace {
-class DemoDirector : public Behaviour {
-public:
-    const ComponentType& Type() const override { return StaticType(); }
-    static const ComponentType& StaticType() {
-        static const ComponentType type =
-            ComponentType::Of<DemoDirector>("DemoDirector").Method<&DemoDirector::Announce>("Announce");
-        return type;
-    }
-    void Start() override {
-        const int runs = Preferences::GetInt("demo_runs", 0) + 1;
-        Preferences::SetInt("demo_runs", runs);
-        Log::Message("Demo started (run " + std::to_string(runs) + " in this data directory)");
-        Invoke("Announce", 0.5f);
-        StartRoutine(Sequence());
-    }
-    void Announce() { Log::Message("Delayed call at t=" + TextFormat::Float(Time::time())); }
-    Routine Sequence() {
-        co_await WaitSeconds(1);
-        Log::Message("Routine resumed after 1 s; pausing the game clock");
-        Time::SetTimeScale(0);
-        co_await WaitRealSeconds(0.5);
-        Time::SetTimeScale(1);
-        Log::Message("Resumed after 0.5 s of real time; loading MainMenu in the background");
-        SceneLoad load = SceneManager::LoadSceneAsync("MainMenu");
-        load.SetAllowSceneActivation(false);
-        co_await NextFrame();
-        Log::Message("Load progress " + TextFormat::Float(load.progress()) + ", releasing it");
-        load.SetAllowSceneActivation(true);
-    }
-};
-
-std::string DefaultDataDir() {
-    if (const char* dir = std::getenv("ESCAPE_DATA_DIR"); dir && *dir) return dir;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/escape";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/escape";
-    return ".escape-data";
-}
-}  // namespace
+#include "app/CommandLine.h"
+#include "app/Commands.h"
 
 int main(int argc, char** argv) {
-    EngineOptions options;
-    options.dataDir = DefaultDataDir();
-    options.applicationVersion = ESCAPE_VERSION;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--data-dir" && i + 1 < argc) options.dataDir = argv[++i];
-        else if (arg == "--version") { std::printf("escape %s\n", ESCAPE_VERSION); return 0; }
+    CommandLine line;
+    const std::string error = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), line);
+    if (!error.empty()) {
+        std::fprintf(stderr, "escape: %s\n%s", error.c_str(), UsageText().c_str());
+        return 2;
     }
-    Engine engine(options);
-    engine.logListeners.push_back([](const LogEntry& entry) {
-        const char* level = entry.level == LogLevel::Error ? "error" : entry.level == LogLevel::Warning ? "warning" : "log";
-        std::printf("[frame %4d  t=%7.3f] %-7s %s\n", entry.frame, entry.gameTime, level, entry.text.c_str());
-    });
-    engine.sceneLoadedListeners.push_back([](const std::string& name) { std::printf("scene: %s\n", name.c_str()); });
-    engine.RegisterScene("Loading", [](Engine& e) { e.CreateObject("Director").AddComponent<DemoDirector>(); });
-    engine.RegisterScene("MainMenu", [](Engine& e) { e.CreateObject("Menu"); });
-    engine.RegisterScene("GamePlay", [](Engine& e) { e.CreateObject("Level"); });
-    engine.LoadSceneImmediately("Loading");
-    engine.RunRealSeconds(3);
-    std::printf("Ran %d frames; game time %.3f s, real time %.3f s\n", engine.frameCount(), engine.gameTime(),
-                engine.realTime());
-    return 0;
+    if (line.help) {
+        std::printf("%s", UsageText().c_str());
+        return 0;
+    }
+    if (line.version) {
+        std::printf("escape %s\n", ESCAPE_VERSION);
+        return 0;
+    }
+    if (line.command == "check") return RunCheck(line);
+    if (line.command == "demo") return RunDemo(line);
+    return RunGame(line);
 }

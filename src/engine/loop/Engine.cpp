@@ -375,8 +375,7 @@ bool Engine::LoadSceneImmediately(std::string_view name) {
         Write(LogLevel::Error, "Scene '" + std::string(name) + "' is not in the build list");
         return false;
     }
-    SwitchScene(index);
-    return activeScene_ == index;
+    return SwitchScene(index);
 }
 
 bool Engine::BuildScene(int sceneIndex) {
@@ -391,7 +390,7 @@ bool Engine::BuildScene(int sceneIndex) {
     return false;
 }
 
-void Engine::SwitchScene(int sceneIndex) {
+bool Engine::SwitchScene(int sceneIndex) {
     ++bulkDestruction_;
     for (std::size_t i = 0; i < objectOrder_.size(); ++i) {
         GameObject* object = objectOrder_[i];
@@ -411,6 +410,7 @@ void Engine::SwitchScene(int sceneIndex) {
     for (auto& system : systems_) system->OnSceneLoaded(*this);
     const std::string name = activeSceneName();
     for (auto& listener : sceneLoadedListeners) listener(name);
+    return built;
 }
 
 void Engine::BringSceneAlive(std::size_t firstObject) {

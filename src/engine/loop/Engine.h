@@ -176,7 +176,7 @@ private:
     void PhaseUpdate();
     void PhaseLateUpdate();
     void PhaseEndOfFrame();
-    void SwitchScene(int sceneIndex);
+    bool SwitchScene(int sceneIndex);
     bool BuildScene(int sceneIndex);
     void BringSceneAlive(std::size_t firstObject);
     void Activate(GameObject& object);

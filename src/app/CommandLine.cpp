@@ -1,0 +1,58 @@
+#include "app/CommandLine.h"
+
+#include <cstdlib>
+
+namespace {
+bool ParseNumber(const std::string& text, double& out) {
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return !text.empty() && end != nullptr && *end == '\0';
+}
+}  // namespace
+
+std::string ParseCommandLine(const std::vector<std::string>& args, CommandLine& out) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&](std::string& into) -> bool {
+            if (i + 1 >= args.size()) return false;
+            into = args[++i];
+            return true;
+        };
+        std::string text;
+        if (arg == "--help" || arg == "-h") out.help = true;
+        else if (arg == "--version") out.version = true;
+        else if (arg == "--headless") out.headless = true;
+        else if (arg == "--script") { if (!value(out.script)) return "--script needs a file"; }
+        else if (arg == "--trace") { if (!value(out.trace)) return "--trace needs a file"; }
+        else if (arg == "--data-dir") { if (!value(out.dataDir)) return "--data-dir needs a folder"; }
+        else if (arg == "--content-dir") { if (!value(out.contentDir)) return "--content-dir needs a folder"; }
+        else if (arg == "--seconds") {
+            if (!value(text) || !ParseNumber(text, out.seconds) || out.seconds < 0) return "--seconds needs a number of seconds";
+        } else if (arg == "--seed") {
+            double seed = 0;
+            if (!value(text) || !ParseNumber(text, seed) || seed < 0 || seed > 4294967295.0) return "--seed needs a whole number";
+            out.seed = static_cast<std::uint32_t>(seed);
+        } else if (!arg.empty() && arg[0] != '-' && i == 0) {
+            out.command = arg;
+        } else {
+            return "unknown argument '" + arg + "'";
+        }
+    }
+    if (out.command != "play" && out.command != "check" && out.command != "demo")
+        return "unknown command '" + out.command + "'";
+    return {};
+}
+
+std::string UsageText() {
+    return "usage: escape [--headless] [--script FILE] [--trace FILE] [--seconds T] [--seed N] [--data-dir DIR]\n"
+           "       escape check [--content-dir DIR]   check all shipped content\n"
+           "       escape demo                        a short headless tour of the engine\n";
+}
+
+std::string ResolveDataDir(const CommandLine& line) {
+    if (!line.dataDir.empty()) return line.dataDir;
+    if (const char* dir = std::getenv("ESCAPE_DATA_DIR"); dir && *dir) return dir;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/escape";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/escape";
+    return ".escape-data";
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The `escape` command line.
+//   escape [--headless] [--script FILE] [--trace FILE] [--seconds T] [--seed N] [--data-dir DIR]
+//   escape check            checks all shipped content
+//   escape demo             a short headless tour of the engine
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct CommandLine {
+    std::string command = "play";
+    bool headless = false;
+    std::string script;
+    std::string trace;
+    double seconds = 0;  // 0: until the script quits (or 60 s without one)
+    std::uint32_t seed = 1;
+    std::string dataDir;
+    std::string contentDir;
+    bool help = false;
+    bool version = false;
+};
+
+// Returns an empty string, or what is wrong with the arguments.
+std::string ParseCommandLine(const std::vector<std::string>& args, CommandLine& out);
+std::string UsageText();
+// --data-dir, else ESCAPE_DATA_DIR, else $XDG_DATA_HOME/escape, else ~/.local/share/escape.
+std::string ResolveDataDir(const CommandLine& line);

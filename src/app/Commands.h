@@ -1,0 +1,7 @@
+#pragma once
+// The `escape` commands; each returns the process exit code.
+#include "app/CommandLine.h"
+
+int RunGame(const CommandLine& line);
+int RunCheck(const CommandLine& line);
+int RunDemo(const CommandLine& line);

@@ -1,0 +1,36 @@
+#include <gtest/gtest.h>
+
+#include "app/CommandLine.h"
+
+TEST(CommandLine, ReadsTheHeadlessRunOptions) {
+    CommandLine line;
+    ASSERT_EQ(ParseCommandLine({"--headless", "--script", "s.json", "--trace", "t.jsonl", "--seconds", "12.5", "--seed",
+                                "42", "--data-dir", "/tmp/x"},
+                               line),
+              "");
+    EXPECT_TRUE(line.headless);
+    EXPECT_EQ(line.script, "s.json");
+    EXPECT_EQ(line.trace, "t.jsonl");
+    EXPECT_EQ(line.seconds, 12.5);
+    EXPECT_EQ(line.seed, 42u);
+    EXPECT_EQ(ResolveDataDir(line), "/tmp/x");
+    CommandLine check;
+    ASSERT_EQ(ParseCommandLine({"check"}, check), "");
+    EXPECT_EQ(check.command, "check");
+}
+
+TEST(CommandLine, RejectsBadArgumentsWithTheirName) {
+    struct Case { std::vector<std::string> args; const char* error; };
+    const Case cases[] = {
+        {{"--seconds", "soon"}, "--seconds needs a number of seconds"},
+        {{"--seconds", "-1"}, "--seconds needs a number of seconds"},
+        {{"--seed"}, "--seed needs a whole number"},
+        {{"--script"}, "--script needs a file"},
+        {{"--fly"}, "unknown argument '--fly'"},
+        {{"dance"}, "unknown command 'dance'"},
+    };
+    for (const Case& c : cases) {
+        CommandLine line;
+        EXPECT_EQ(ParseCommandLine(c.args, line), c.error);
+    }
+}
