@@ -1,0 +1,55 @@
+#pragma once
+// The player body: walks its CharacterController by the move input, falls under gravity, turns by the
+// look input (yaw on the body, pitch on its camera child), and can walk itself to a point along a
+// navigation path ("move the player to"). Needs a CharacterController on the same object.
+#include <array>
+
+#include "platform/Behaviour.h"
+#include "platform/Vector3.h"
+
+class CharacterController;
+
+// One frame of player input: move in [-1, 1] per axis (x strafes, y walks forward), look in degrees.
+struct FirstPersonInput {
+    Vector2 move{};
+    Vector2 look{};
+};
+
+class FirstPersonController : public Behaviour {
+public:
+    const ComponentType& Type() const override { return StaticType(); }
+    static const ComponentType& StaticType();
+
+    float walkSpeed = 4.0f;
+    // Degrees turned per unit of look input.
+    float lookSensitivity = 1.0f;
+    float maxPitch = 80.0f;
+    // The child carrying the camera; its first child when not set.
+    SceneObject cameraObject;
+
+    // Written by the input layer before Update each frame; read and cleared by Update.
+    FirstPersonInput input;
+
+    // Walks along a navigation path to `destination` (straight there when there is no mesh).
+    // False when no path leads there. Move input cancels the walk.
+    bool MoveTo(Vector3 destination);
+    void StopWalking() { cornerCount_ = 0; }
+    bool isWalking() const { return cornerCount_ > 0; }
+    float pitch() const { return pitch_; }
+
+    void Awake() override;
+    void Update() override;
+
+    static constexpr int kMaxCorners = 32;
+
+private:
+    Vector3 WalkStep(float dt);
+    void Look(Vector2 look);
+
+    CharacterController* body_ = nullptr;
+    float pitch_ = 0.0f;
+    float fallSpeed_ = 0.0f;
+    std::array<Vector3, kMaxCorners> corners_{};
+    int cornerCount_ = 0;
+    int nextCorner_ = 0;
+};
