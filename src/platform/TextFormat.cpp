@@ -14,9 +14,8 @@ std::string Float(float value) {
     char buffer[32];
     // %G never uses the locale's decimal point here: the program never calls setlocale.
     std::snprintf(buffer, sizeof buffer, "%.7G", static_cast<double>(value));
-    std::string text = buffer;
-    if (text == "-0") text = "0";
-    return text;
+    if (buffer[0] == '-' && buffer[1] == '0' && buffer[2] == '\0') return "0";
+    return buffer;
 }
 
 std::string Whole(float value) { return Padded(value, 1); }
