@@ -1,0 +1,22 @@
+#pragma once
+// Draws its object with a mesh (a content name such as "Cube") and its own material instance.
+// Content sets the material through the fields "color", "mainTexture" and "colors".
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/ComponentType.h"
+#include "platform/Material.h"
+
+class MeshRenderer : public Component {
+public:
+    const ComponentType& Type() const override { return StaticType(); }
+    static const ComponentType& StaticType();
+
+    std::string mesh;
+
+    Material& material() { return material_; }
+    const Material& material() const { return material_; }
+
+private:
+    Material material_;
+};
