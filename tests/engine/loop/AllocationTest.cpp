@@ -1,22 +1,6 @@
 // Counts heap allocations over many frames of a busy scene: the steady state must allocate nothing.
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "support/AllocationCounter.h"
 #include "support/EngineFixture.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-std::atomic<bool> g_counting{false};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 class Busy : public Behaviour {
@@ -47,14 +31,13 @@ public:
 }  // namespace
 
 TEST_F(EngineFixture, SteadyStateFramesAllocateNothing) {
+    SKIP_WITHOUT_ALLOCATION_COUNTER();
     std::vector<Busy*> busy;
     for (int i = 0; i < 200; ++i) busy.push_back(&Add<Busy>(Object("Busy")));
     Step(120);  // warm-up: starts, first waits, list capacities
-    g_allocations = 0;
-    g_counting = true;
+    AllocationCounter::Start();
     Step(600);
-    g_counting = false;
-    EXPECT_EQ(g_allocations.load(), 0);
+    EXPECT_EQ(AllocationCounter::Stop(), 0);
     EXPECT_EQ(busy[0]->updates, 720);
     EXPECT_GT(busy[0]->ticks, 60);
     EXPECT_GT(busy[0]->laps, 100);
