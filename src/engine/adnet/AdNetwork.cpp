@@ -201,11 +201,12 @@ bool AdNetwork::CloseFullScreenAd() {
     if (!showing_) return false;
     std::shared_ptr<SimulatedAd> ad = std::move(showing_);
     showing_.reset();
-    Trace("close", *ad);
-    Queue("OnApplicationPause", [this] { engine_.BroadcastApplicationPause(false); });
     const bool rewarded = ad->format() == AdFormat::Rewarded;
     const RewardTiming timing = rules_.RewardTimingFor(ad->unit());
+    // Normally the reward comes while the ad is still up, just before it goes.
     if (rewarded && timing == RewardTiming::BeforeClose) QueueReward(ad);
+    Trace("close", *ad);
+    Queue("OnApplicationPause", [this] { engine_.BroadcastApplicationPause(false); });
     // Held strongly: the player closed what was on screen, so its owner hears of it even if it let go.
     Queue("OnAdClosed", [ad] {
         if (!ad->destroyed) ad->RaiseClosed();
