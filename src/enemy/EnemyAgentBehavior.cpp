@@ -1,0 +1,158 @@
+#include "enemy/EnemyAgentBehavior.h"
+
+#include <limits>
+
+#include "enemy/AnimatorHandler.h"
+#include "enemy/Patrolling.h"
+#include "enemy/States.h"
+#include "gameplay/LevelsManager.h"
+#include "gameplay/UIManager.h"
+#include "platform/Collider.h"
+#include "platform/Debug.h"
+#include "platform/Log.h"
+#include "platform/Preferences.h"
+#include "world/DoorBehaviour.h"
+
+const ComponentType& EnemyAgentBehavior::StaticType() {
+    static const ComponentType type =
+        ComponentType::Of<EnemyAgentBehavior>("EnemyAgentBehavior")
+            .Field<&EnemyAgentBehavior::animHandler>("animHandler")
+            .Field<&EnemyAgentBehavior::statesHandler>("statesHandler")
+            .Field<&EnemyAgentBehavior::patrolling>("patrolling")
+            .Field<&EnemyAgentBehavior::AiControl>("AiControl")
+            .Field<&EnemyAgentBehavior::StartState>("StartState")
+            .Field<&EnemyAgentBehavior::cameraShake>("cameraShake")
+            .Field<&EnemyAgentBehavior::Target>("Target")
+            .Field<&EnemyAgentBehavior::IdleSpeed>("IdleSpeed")
+            .Field<&EnemyAgentBehavior::WalkSpeed>("WalkSpeed")
+            .Field<&EnemyAgentBehavior::RunSpeed>("RunSpeed")
+            .Field<&EnemyAgentBehavior::FrontLookDistance>("FrontLookDistance")
+            .Field<&EnemyAgentBehavior::FrontLookPoint>("FrontLookPoint")
+            .Field<&EnemyAgentBehavior::FrontLookLayerMask>("FrontLookLayerMask")
+            .Field<&EnemyAgentBehavior::PlayerLookDistance>("PlayerLookDistance")
+            .Field<&EnemyAgentBehavior::PlayerLookPoint>("PlayerLookPoint")
+            .Field<&EnemyAgentBehavior::PlayerLookLayerMask>("PlayerLookLayerMask")
+            .Field<&EnemyAgentBehavior::AttackDistance>("AttackDistance")
+            .Field<&EnemyAgentBehavior::StartDetection>("StartDetection")
+            .Field<&EnemyAgentBehavior::TargetTag>("TargetTag")
+            .Field<&EnemyAgentBehavior::YLookOffset>("YLookOffset")
+            .Field<&EnemyAgentBehavior::CanDetect>("CanDetect")
+            .Method<&EnemyAgentBehavior::SwitchStateByNumber>("SwitchState")
+            .Method<&EnemyAgentBehavior::ChaseState>("ChaseState")
+            .Method<&EnemyAgentBehavior::AttackState>("AttackState");
+    return type;
+}
+
+void EnemyAgentBehavior::Start() {
+    AiControl = gameObject().GetComponent<NavMeshAgent>();
+    animHandler = gameObject().GetComponent<AnimatorHandler>();
+    statesHandler = gameObject().GetComponent<States>();
+    patrolling = gameObject().GetComponent<Patrolling>();
+    SwitchState(StartState);
+    AiControl->SetEnabled(false);
+}
+
+void EnemyAgentBehavior::Update() {
+    const Transform& eye = PlayerLookPoint->transform();
+    Debug::DrawRay(eye.position(), eye.forward() * PlayerLookDistance, Color(0, 1, 0, 1));
+    if (StartDetection && statesHandler->CurrentState() != AgentState::Chasing) SightCheck();
+    DoorCheck();
+    RunStateAction();
+}
+
+void EnemyAgentBehavior::SightCheck() {
+    Transform& eye = PlayerLookPoint->transform();
+    eye.LookAt(Target->transform().position() + Vector3::up() * YLookOffset);
+    RaycastHit hit;
+    if (!Physics::Raycast(eye.position(), eye.forward(), hit, PlayerLookDistance, PlayerLookLayerMask)) return;
+    if (statesHandler->CurrentState() == AgentState::Attack || !CanDetect) return;
+    if (hit.gameObject->CompareTag("Player")) SwitchState(AgentState::Chasing);
+}
+
+void EnemyAgentBehavior::DoorCheck() {
+    const Transform& front = FrontLookPoint->transform();
+    RaycastHit hit;
+    if (!Physics::Raycast(front.position(), front.forward(), hit, FrontLookDistance, FrontLookLayerMask)) return;
+    GameObject& door = *hit.gameObject;
+    if (!door.CompareTag("Door")) return;
+    DoorBehaviour* behaviour = door.GetComponent<DoorBehaviour>();
+    // A "Door" without a door behaviour is left shut; the author is told once per door in view.
+    if (behaviour == nullptr) {
+        if (!(unopenableDoor == &door)) Log::Warning("Door " + door.Path() + " seen by " + gameObject().Path() + " has no DoorBehaviour");
+        unopenableDoor = &door;
+        return;
+    }
+    if (!behaviour->IsOpen) behaviour->Open();
+}
+
+void EnemyAgentBehavior::RunStateAction() {
+    switch (statesHandler->CurrentState()) {
+        case AgentState::Idle: animHandler->SetAnimatorSpeed(IdleSpeed); break;
+        case AgentState::Patrolling: PatrolAction(); break;
+        case AgentState::Chasing: ChaseState(); break;
+        case AgentState::Attack: AttackState(); break;
+        case AgentState::Sitting: animHandler->Toggle_Seated(true); break;
+        case AgentState::Sitting_Sleeping: animHandler->Toggle_Laying(true); break;
+        case AgentState::Drinking:
+        case AgentState::Coughing:
+        case AgentState::HeadAche: break;
+    }
+}
+
+void EnemyAgentBehavior::PatrolAction() {
+    if (!AiControl->enabled()) AiControl->SetEnabled(true);
+    if (patrolling->CanPatrol) {
+        patrolling->Patrol();
+        animHandler->SetAnimatorSpeed(WalkSpeed);
+    } else {
+        SwitchState(AgentState::Idle);
+    }
+}
+
+void EnemyAgentBehavior::ChaseState() {
+    Log::Message("chase");
+    Log::Message("attack state ");
+    SwitchState(AgentState::Attack);
+}
+
+void EnemyAgentBehavior::AttackState() {
+    Log::Message("attackstate");
+    if (Preferences::GetInt("attack", 0) != 0) return;
+    Log::Message("attacking");
+    Preferences::SetInt("attack", 1);
+    Attack();
+}
+
+// The enemy stops where it stands: it never walks to the player.
+void EnemyAgentBehavior::Attack() {
+    if (!AiControl->enabled()) AiControl->SetEnabled(true);
+    Log::Message("Attack");
+    animHandler->SetAnimatorSpeed(IdleSpeed);
+    AiControl->isStopped = true;
+    cameraShake->SetActive(true);
+    LevelsManager::instance->hintPanel->SetActive(false);
+    UIManager::instance->OnLevelFailed.Invoke();
+}
+
+void EnemyAgentBehavior::OnTriggerEnter(Collider& other) {
+    if (StartDetection || !other.CompareTag(TargetTag.c_str())) return;
+    StartDetection = true;
+    Target = &other.gameObject();
+}
+
+void EnemyAgentBehavior::SwitchState(AgentState state) { statesHandler->CurrentState(state); }
+
+void EnemyAgentBehavior::Alert_Enemy(const SceneObject& target) {
+    Target = target;
+    SwitchState(AgentState::Chasing);
+}
+
+float EnemyAgentBehavior::DistanceFromTarget() {
+    // Without a target nothing is within reach: the enemy goes back to patrolling and the distance is infinite.
+    if (!Target) {
+        SwitchState(AgentState::Patrolling);
+        Log::Warning("DistanceFromTarget on " + gameObject().Path() + " without a target");
+        return std::numeric_limits<float>::infinity();
+    }
+    return Vector3::Distance(transform().position(), Target->transform().position());
+}

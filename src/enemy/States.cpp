@@ -1,0 +1,6 @@
+#include "enemy/States.h"
+
+const ComponentType& States::StaticType() {
+    static const ComponentType type = ComponentType::Of<States>("States");
+    return type;
+}
