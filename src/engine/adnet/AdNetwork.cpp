@@ -283,10 +283,13 @@ void AdNetwork::QueueFor(const std::shared_ptr<SimulatedAd>& ad, const char* wha
 void AdNetwork::OnInput(Engine& engine) {
     const double now = engine.realTime() + 1e-9;
     if (!pending_.empty()) {
-        auto notDue = std::stable_partition(pending_.begin(), pending_.end(),
-                                            [now](const Pending& p) { return p.due > now; });
-        std::move(notDue, pending_.end(), std::back_inserter(due_));
-        pending_.erase(notDue, pending_.end());
+        // Split in place (no temporary buffer): what is due moves out, the rest keeps its order.
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < pending_.size(); ++i) {
+            if (pending_[i].due <= now) due_.push_back(std::move(pending_[i]));
+            else if (kept++ != i) pending_[kept - 1] = std::move(pending_[i]);
+        }
+        pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(kept), pending_.end());
         std::sort(due_.begin(), due_.end(), [](const Pending& a, const Pending& b) {
             return a.due != b.due ? a.due < b.due : a.sequence < b.sequence;
         });

@@ -1,5 +1,6 @@
 #include "engine/adnet/AdNetworkRules.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -150,4 +151,9 @@ AdNetworkRules LoadAdNetworkRules(const std::string& path) {
     return rules;
 }
 
-std::string DefaultAdNetworkRulesPath() { return std::string(ESCAPE_CONTENT_DIR) + "/resources/AdNetwork.json"; }
+// The content root rule of the rest of the engine: ESCAPE_CONTENT_DIR, else the configured folder.
+std::string DefaultAdNetworkRulesPath() {
+    const char* dir = std::getenv("ESCAPE_CONTENT_DIR");
+    const std::string root = dir && *dir ? dir : ESCAPE_ADNET_DEFAULT_CONTENT_DIR;
+    return root + "/resources/AdNetwork.json";
+}

@@ -62,4 +62,5 @@ struct AdNetworkRules {
 bool ParseAdNetworkRules(std::string_view json, AdNetworkRules& rules, std::string& error);
 // Reads the file; a missing or bad file gives the defaults and a warning naming the file.
 AdNetworkRules LoadAdNetworkRules(const std::string& path);
+// "<content root>/resources/AdNetwork.json", the root found as for scenes (ESCAPE_CONTENT_DIR first).
 std::string DefaultAdNetworkRulesPath();
