@@ -35,5 +35,6 @@ public:
 private:
     float volume_ = 1;
     bool playing_ = false;
+    bool shotsPlayed_ = false;  // one-shots may still sound
     double startedAt_ = 0;  // real time
 };

@@ -1,6 +1,7 @@
 #pragma once
 // A callable that never allocates: a small, trivially copyable lambda (pointers, handles, numbers)
 // stored inline. Larger captures are a compile error, not a hidden allocation.
+#include <cstddef>
 #include <cstring>
 #include <new>
 #include <type_traits>

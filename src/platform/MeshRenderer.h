@@ -1,7 +1,9 @@
 #pragma once
 // Draws its object with a mesh (a content name such as "Cube") and its own material instance.
-// Content sets the material through the fields "color", "mainTexture" and "colors".
+// Content sets the material through the fields "color", "mainTexture" and "colors", which become
+// the instance's starting values on creation.
 #include <string>
+#include <vector>
 
 #include "platform/Component.h"
 #include "platform/ComponentType.h"
@@ -17,6 +19,11 @@ public:
     Material& material() { return material_; }
     const Material& material() const { return material_; }
 
+    void Awake() override;
+
 private:
     Material material_;
+    Color materialColor_ = Color::white();
+    Texture materialTexture_;
+    std::vector<ColorProperty> materialColors_;
 };

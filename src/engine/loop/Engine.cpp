@@ -407,7 +407,7 @@ bool Engine::SwitchScene(int sceneIndex) {
     BringSceneAlive(firstObject);
     activeScene_ = sceneIndex;
     if (!built) Write(LogLevel::Error, "Scene '" + activeSceneName() + "' was only partly built");
-    for (auto& system : systems_) system->OnSceneLoaded(*this);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnSceneLoaded(*this);
     const std::string name = activeSceneName();
     for (auto& listener : sceneLoadedListeners) listener(name);
     return built;
@@ -443,7 +443,8 @@ void Engine::RunFrame() {
     realTime_ += realStep_;
     gameTime_ += scaledStep_;
 
-    for (auto& system : systems_) system->OnInput(*this);
+    // Systems are walked by index: services add theirs on first use, which may be mid-phase.
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnInput(*this);
     PhaseSceneSwitch();
     PhaseStart();
 
@@ -455,15 +456,15 @@ void Engine::RunFrame() {
     } else {
         physicsAccumulator_ = std::max(0.0, physicsAccumulator_ - physicsSteps_ * kFixedStep);
     }
-    for (auto& system : systems_) system->OnPhysics(*this);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnPhysics(*this);
 
     PhaseUpdate();
-    for (auto& system : systems_) system->OnTweens(*this);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnTweens(*this);
     invokes_.RunDue();
     routines_.ResumeDue();
-    for (auto& system : systems_) system->OnNavigation(*this);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnNavigation(*this);
     PhaseLateUpdate();
-    for (auto& system : systems_) system->OnRender(*this);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnRender(*this);
     PhaseEndOfFrame();
 }
 
@@ -529,7 +530,7 @@ void Engine::PhaseEndOfFrame() {
 
     if (asyncLoad_ && !asyncLoad_->loaded && frame_ >= asyncLoad_->startedFrame) asyncLoad_->loaded = true;
     preferences_->SaveIfDue();
-    for (auto& system : systems_) system->OnEndOfFrame(*this);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnEndOfFrame(*this);
 }
 
 // ---- Services ------------------------------------------------------------------------------

@@ -1,0 +1,18 @@
+#include "engine/services/ServiceComponents.h"
+
+#include "engine/content/ComponentRegistry.h"
+#include "platform/Animator.h"
+#include "platform/AudioSource.h"
+#include "platform/MeshRenderer.h"
+#include "platform/UI.h"
+
+void RegisterServiceComponents(ComponentRegistry& registry) {
+    registry.Add(RectTransform::StaticType());
+    registry.Add(Canvas::StaticType());
+    registry.Add(Image::StaticType());
+    registry.Add(Text::StaticType());
+    registry.Add(Button::StaticType());
+    registry.Add(AudioSource::StaticType());
+    registry.Add(Animator::StaticType());
+    registry.Add(MeshRenderer::StaticType());
+}
