@@ -1,0 +1,74 @@
+// The game state that survives scenes, the catalogue's bounds, and references the scene left unset.
+#include "GameplayFixture.h"
+
+#include "platform/Preferences.h"
+
+TEST_F(GameplayFixture, SecondGameStateLosesItsObjectAndTheFirstKeepsItsValues) {
+    state->CurrentMode = 1;
+    state->CurrentLevel = 6;
+    GameObject& copy = engine->CreateObject("LaterManagers");
+    copy.AddComponent<GameManagerScript>();
+    Step();
+    EXPECT_TRUE(copy.isDestroyed());
+    EXPECT_TRUE(GameManagerScript::instance == state);
+    EXPECT_EQ(state->CurrentMode, 1);
+    EXPECT_EQ(state->CurrentLevel, 6);
+    EnterLevel(2);
+    EXPECT_TRUE(GameManagerScript::instance == state);
+}
+
+TEST_F(GameplayFixture, NoStoredKeysStartsAtLevelZero) {
+    Preferences::DeleteAll();
+    ASSERT_TRUE(engine->LoadSceneImmediately("GamePlay"));
+    Step();
+    EXPECT_EQ(state->CurrentLevel, 0);
+    EXPECT_EQ(designEvents.front(), "Gameplay:Level_0:Started");
+}
+
+// A saved level past the catalogue plays the last record; the saved value stays as it was.
+TEST_F(GameplayFixture, SavedLevelPastTheCatalogueRunsTheLastRecord) {
+    EnterLevel(25);
+    EXPECT_EQ(state->CurrentLevel, 25);
+    EXPECT_EQ(Preferences::GetInt("CurrentLevel", 0), 25);
+    EXPECT_TRUE(Logged("level 25 is past the last record of mode 0; playing record 19"));
+    EXPECT_TRUE(Active("Player"));
+    EXPECT_TRUE(Active("Env_0_19"));
+    EXPECT_EQ(Objective(), "Objective 0_19");
+    EXPECT_EQ(designEvents.front(), "Gameplay:Level_25:Started");
+    EXPECT_FLOAT_EQ(timer->finalcountdown, Record(19).LevelTime);
+}
+
+// References used without a presence test end their callback with the engine's logged error.
+TEST_F(GameplayFixture, UnsetRequiredReferenceEndsTheCallbackWithALoggedError) {
+    editScene = [this] { director->DoorToUnUnlock.Reset(); };
+    EnterLevel(3);
+    EXPECT_TRUE(Logged("MissingReferenceError in GamePlayHandler.Start: 'DoorToUnUnlock'", LogLevel::Error));
+    EXPECT_EQ(state->CurrentLevel, 3);
+    EXPECT_EQ(designEvents, (std::vector<std::string>{"Gameplay:Started"}));  // the rest of the step was skipped
+
+    editScene = [this] { hud->PausePanel.Reset(); };
+    EnterLevel(2);
+    Press(*hud, "Pause");
+    EXPECT_TRUE(Logged("MissingReferenceError in UIManager.Pause: 'PausePanel'", LogLevel::Error));
+    EXPECT_FALSE(Active("PlayerControls"));
+}
+
+TEST_F(GameplayFixture, OptionalRecordObjectsAreSkipped) {
+    editScene = [this] {
+        Levels& record = Record(2);
+        record.Nun1.Reset();
+        record.ScaryNurse.Reset();
+        record.CurrentEnv.Reset();
+        record.footstepsTutorial.Reset();
+        record.LevelObjective.clear();
+        record.Pickables.clear();
+    };
+    EnterLevel(2);
+    for (const std::string& error : Messages(LogLevel::Error)) ADD_FAILURE() << error;
+    EXPECT_FALSE(Active("ObjectivePanel"));
+    EXPECT_EQ(Objective(), "");
+    EXPECT_TRUE(Active("EndPoint"));
+    Press(*hud, "OnClickNextTask");
+    EXPECT_TRUE(Active("ObjectivePanel"));
+    EXPECT_EQ(Objective(), "Second task 0_2");
+}
