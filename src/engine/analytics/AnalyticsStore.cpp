@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <random>
 
 namespace {
@@ -106,6 +107,11 @@ bool AnalyticsStore::ReopenAfterSettingAside(const std::string& path) {
 }
 
 bool AnalyticsStore::Open(const std::string& path) {
+    // On a first run the data directory may not exist yet (preferences make it only when they save).
+    if (!path.empty()) {
+        std::error_code ignored;
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+    }
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
     if (sqlite3_open_v2(path.empty() ? ":memory:" : path.c_str(), &db_, flags, nullptr) != SQLITE_OK) return false;
     sqlite3_busy_timeout(db_, 2000);

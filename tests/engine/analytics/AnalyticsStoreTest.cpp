@@ -62,11 +62,13 @@ TEST_F(AnalyticsStoreTest, KeepsValidEventsWithSessionTimeAndUserAndDropsInvalid
     const double before = static_cast<double>(std::time(nullptr));
     Analytics::Get().NewDesignEvent("MainMenu:Clicked:StartBtn");
     Analytics::Get().NewDesignEvent("MainMenu:Clicked/Start");
+    Analytics::Get().NewDesignEvent("Two\nLines");
     Analytics::Get().NewProgressionEvent(ProgressionStatus::Complete, "LevelComplete_ 7");
     Analytics::Get().NewProgressionEvent(ProgressionStatus::Undefined, "LevelStart_ 1");
     analytics->store().Flush();
 
     EXPECT_TRUE(Logged("'MainMenu:Clicked/Start' dropped", LogLevel::Warning));
+    EXPECT_TRUE(Logged("'Two\\x0aLines' dropped", LogLevel::Warning));  // kept on one log line
     EXPECT_TRUE(Logged("'LevelStart_ 1' dropped", LogLevel::Warning));
     EXPECT_EQ(Rows(db(), "SELECT session, kind, event_id, status FROM events ORDER BY id"),
               (std::vector<std::string>{"1|design|MainMenu:Clicked:StartBtn|0", "1|progression|LevelComplete_ 7|2"}));
@@ -137,6 +139,17 @@ TEST_F(AnalyticsStoreTest, ADamagedStoreIsKeptAsideAndANewOneStarted) {
     EXPECT_TRUE(Logged("kept it as '" + db() + ".corrupt'", LogLevel::Warning));
     EXPECT_EQ(FileText(db() + ".corrupt").substr(0, 8), "this is ");
     EXPECT_EQ(Rows(db(), "SELECT event_id FROM events"), std::vector<std::string>{"MainMenu:Started"});
+}
+
+TEST_F(AnalyticsStoreTest, AFirstRunMakesTheDataDirectory) {
+    EngineOptions options;
+    options.dataDir = dir.path() + "/first/run";
+    MakeEngine(options);
+    InstallAnalytics(*engine).NewDesignEvent("MainMenu:Started");
+    engine.reset();
+    EXPECT_EQ(Rows(AnalyticsDatabasePath(options.dataDir), "SELECT event_id FROM events"),
+              std::vector<std::string>{"MainMenu:Started"});
+    EXPECT_FALSE(Logged("could not be opened"));
 }
 
 TEST(AnalyticsFacade, WithoutAServiceEventsGoNowhere) {
