@@ -1,7 +1,6 @@
 #include "engine/services/TweenSystem.h"
 
 #include <cmath>
-#include <limits>
 
 #include "engine/loop/Engine.h"
 #include "engine/services/TweenShakePath.h"
@@ -10,7 +9,9 @@
 
 namespace {
 TweenSystem* g_tweens = nullptr;
-constexpr float kSkippedStep = 1e-6f;
+constexpr double kSkippedStep = 1e-6;
+// A tween of d seconds completes in the frame its clock reaches d, despite rounding in the sum of steps.
+constexpr double kEndTolerance = 1e-6;
 constexpr std::size_t kInitialSlots = 256;
 
 float ShortestTurn(float from, float to) {
@@ -153,7 +154,7 @@ bool TweenSystem::IsActive(const Tween& tween) const { return Find(tween) != nul
 
 float TweenSystem::Elapsed(const Tween& tween) const {
     const Slot* slot = Find(tween);
-    return slot ? slot->elapsed : 0.0f;
+    return slot ? static_cast<float>(slot->elapsed) : 0.0f;
 }
 
 void TweenSystem::Kill(const Tween& tween, bool complete) {
@@ -165,7 +166,7 @@ void TweenSystem::Kill(const Tween& tween, bool complete) {
         return;
     }
     if (!slot->started) Begin(*slot, *target);
-    slot->elapsed = slot->duration * static_cast<float>(slot->loops);
+    slot->elapsed = static_cast<double>(slot->duration) * slot->loops;
     Advance(tween.slot(), 0);
 }
 
@@ -186,8 +187,8 @@ int TweenSystem::KillTarget(const SceneEntity& target) {
 void TweenSystem::OnTweens(Engine& engine) {
     const int frame = engine.frameCount();
     lastPhaseFrame_ = frame;
-    const float gameStep = static_cast<float>(engine.scaledStep());
-    const float realStep = static_cast<float>(engine.realStep());
+    const double gameStep = engine.scaledStep();
+    const double realStep = engine.realStep();
     // Tweens started by callbacks during the phase are appended behind `count` and wait a frame.
     const std::size_t count = order_.size();
     for (std::size_t i = 0; i < count; ++i) {
@@ -195,7 +196,7 @@ void TweenSystem::OnTweens(Engine& engine) {
         if (!Live(entry)) continue;
         const Slot& slot = slots_[entry.index];
         if (slot.firstFrame > frame) continue;
-        const float step = slot.realTime ? realStep : gameStep;
+        const double step = slot.realTime ? realStep : gameStep;
         if (step < kSkippedStep) continue;
         Advance(entry.index, step);
     }
@@ -203,7 +204,7 @@ void TweenSystem::OnTweens(Engine& engine) {
 }
 
 // Advances one tween by `step` and writes its value; returns false once it is gone.
-bool TweenSystem::Advance(std::uint32_t index, float step) {
+bool TweenSystem::Advance(std::uint32_t index, double step) {
     Slot& slot = slots_[index];
     SceneEntity* target = slot.target.Get();
     if (target == nullptr) {  // the target died: dropped without its completion
@@ -214,27 +215,25 @@ bool TweenSystem::Advance(std::uint32_t index, float step) {
     slot.elapsed += step;
 
     const bool endless = slot.loops < 0;
-    const float total = endless ? std::numeric_limits<float>::infinity() : slot.duration * static_cast<float>(slot.loops);
-    const bool done = !endless && slot.elapsed >= total;
-    float leg = 0;
-    float local = 0;
-    if (slot.duration <= 0 || done) {
-        leg = endless ? 0 : static_cast<float>(slot.loops - 1);
-        local = slot.duration;
-    } else {
-        leg = std::floor(slot.elapsed / slot.duration);
-        local = slot.elapsed - leg * slot.duration;
-        // Endless loops keep their clock small so long runs keep their precision.
+    const double duration = slot.duration;
+    const bool done = !endless && slot.elapsed >= duration * slot.loops - kEndTolerance;
+    double leg = 0;
+    double local = duration;
+    if (done) {
+        leg = slot.loops - 1;
+    } else if (duration > 0) {
+        leg = std::floor(slot.elapsed / duration);
+        local = slot.elapsed - leg * duration;
+        // Endless loops keep their clock small, an even number of legs at a time.
         if (endless && leg >= 2) {
-            const float wrap = slot.yoyo ? 2.0f : 1.0f;
-            const float laps = std::floor(leg / wrap) * wrap;
-            slot.elapsed -= laps * slot.duration;
+            const double laps = std::floor(leg / 2) * 2;
+            slot.elapsed -= laps * duration;
             leg -= laps;
         }
     }
     // The way back of a yoyo is the forward leg played backwards in time.
-    if (slot.yoyo && static_cast<long>(leg) % 2 == 1) local = slot.duration - local;
-    const float linear = slot.duration > 0 ? local / slot.duration : 1.0f;
+    if (slot.yoyo && static_cast<long>(leg) % 2 == 1) local = duration - local;
+    const float linear = duration > 0 ? static_cast<float>(local / duration) : 1.0f;
     Apply(slot, *target, Tweens::Evaluate(slot.ease, linear, slot.overshoot, slot.period), linear);
 
     // Callbacks may start tweens (and so move the pool) or kill this one: look the slot up again.

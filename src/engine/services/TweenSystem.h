@@ -55,7 +55,7 @@ private:
         int firstFrame = 0;
         int loops = 1;  // legs in all; -1 for ever
         float duration = 0;
-        float elapsed = 0;
+        double elapsed = 0;  // double: long tweens keep their frame-exact timing
         float overshoot = Tweens::kDefaultOvershoot;
         float period = 0;
         Vector3 from{};
@@ -79,7 +79,7 @@ private:
     std::uint32_t Acquire();
     void Release(std::uint32_t index);
     bool Live(const Entry& entry) const;
-    bool Advance(std::uint32_t index, float step);
+    bool Advance(std::uint32_t index, double step);
     void Begin(Slot& slot, SceneEntity& target);
     void Apply(Slot& slot, SceneEntity& target, float eased, float linear);
     void ApplyShake(Slot& slot, SceneEntity& target, float linear);
