@@ -1,0 +1,79 @@
+#include "engine/physics/ColliderShapes.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/PhysicsBodies.h"
+#include "platform/CharacterController.h"
+#include "platform/GameObject.h"
+
+namespace physics_detail {
+namespace {
+Vector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+float Axis(Vector3 v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
+
+std::unique_ptr<btCollisionShape> MakeBox(const BoxCollider& box, Vector3 scale) {
+    const Vector3 half = Vector3::Scale(Abs(box.size), scale) * 0.5f;
+    auto shape = std::make_unique<btBoxShape>(ToBt(half));
+    // Bullet keeps its margin inside the box; thin boxes (floors, panels) need a thinner one.
+    const float thinnest = std::min(half.x, std::min(half.y, half.z));
+    shape->setMargin(std::max(0.0005f, std::min(0.04f, thinnest * 0.25f)));
+    return shape;
+}
+
+std::unique_ptr<btCollisionShape> MakeCapsule(float radius, float height, int direction, Vector3 scale) {
+    const float across = direction == 0 ? std::max(scale.y, scale.z)
+                         : direction == 1 ? std::max(scale.x, scale.z)
+                                          : std::max(scale.x, scale.y);
+    const float r = std::max(0.001f, radius * across);
+    const float cylinder = std::max(0.0f, height * Axis(scale, direction) - 2 * r);
+    if (direction == 0) return std::make_unique<btCapsuleShapeX>(r, cylinder);
+    if (direction == 2) return std::make_unique<btCapsuleShapeZ>(r, cylinder);
+    return std::make_unique<btCapsuleShape>(r, cylinder);
+}
+}  // namespace
+
+std::unique_ptr<btCollisionShape> MakeShape(const Collider& collider, Vector3 scale) {
+    scale = Abs(scale);
+    if (auto* controller = dynamic_cast<const CharacterController*>(&collider))
+        return MakeCapsule(controller->radius, controller->height, 1, scale);
+    switch (collider.shape()) {
+        case Collider::Shape::Box: return MakeBox(static_cast<const BoxCollider&>(collider), scale);
+        case Collider::Shape::Sphere: {
+            const float s = std::max(scale.x, std::max(scale.y, scale.z));
+            return std::make_unique<btSphereShape>(std::max(0.001f, static_cast<const SphereCollider&>(collider).radius * s));
+        }
+        case Collider::Shape::Capsule: {
+            const auto& capsule = static_cast<const CapsuleCollider&>(collider);
+            return MakeCapsule(capsule.radius, capsule.height, std::clamp(capsule.direction, 0, 2), scale);
+        }
+    }
+    return nullptr;
+}
+
+btTransform ColliderPose(const Collider& collider) {
+    const Transform& t = collider.gameObject().transform();
+    const Quaternion rotation = t.rotation();
+    const Vector3 origin = t.position() + rotation * Vector3::Scale(collider.center, t.lossyScale());
+    return btTransform(ToBt(rotation), ToBt(origin));
+}
+
+bool ShapeContains(const btCollisionShape& shape, const btVector3& p) {
+    switch (shape.getShapeType()) {
+        case BOX_SHAPE_PROXYTYPE: {
+            const btVector3 h = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
+            return std::fabs(p.x()) <= h.x() && std::fabs(p.y()) <= h.y() && std::fabs(p.z()) <= h.z();
+        }
+        case SPHERE_SHAPE_PROXYTYPE:
+            return p.length() <= static_cast<const btSphereShape&>(shape).getRadius();
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+            const int up = capsule.getUpAxis();
+            btVector3 onAxis(0, 0, 0);
+            onAxis[up] = std::clamp(p[up], -capsule.getHalfHeight(), capsule.getHalfHeight());
+            return (p - onAxis).length() <= capsule.getRadius();
+        }
+        default: return false;
+    }
+}
+}  // namespace physics_detail
