@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "support/AllocationCounter.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -434,6 +435,21 @@ TEST_F(AdNetworkTest, AHandlerErrorIsLoggedAndLaterEventsStillArrive) {
     RunSeconds(1);
     EXPECT_TRUE(Logged("handler broke", LogLevel::Error));
     EXPECT_EQ(seen, (Strings{"loaded", "loaded"}));
+}
+
+TEST_F(AdNetworkTest, FramesWithRequestsOnTheirWayAllocateNothing) {
+    SKIP_WITHOUT_ALLOCATION_COUNTER();
+    AdNetworkRules rules = Rules();
+    rules.units["slow"].latency = 1000;
+    Reinstall(rules);
+    auto banner = Banner("b");
+    banner->LoadAd({});
+    auto slow = Interstitial("slow");
+    slow->LoadAd({});
+    RunSeconds(1);
+    AllocationCounter::Start();
+    Step(300);
+    EXPECT_EQ(AllocationCounter::Stop(), 0);
 }
 
 TEST(AdSdkWithoutNetwork, IsANullServiceThatRaisesNothing) {
