@@ -62,6 +62,7 @@ TEST_F(GameplayFixture, OptionalRecordObjectsAreSkipped) {
         record.footstepsTutorial.Reset();
         record.LevelObjective.clear();
         record.Pickables.clear();
+        record.levelObj2.clear();
     };
     EnterLevel(2);
     for (const std::string& error : Messages(LogLevel::Error)) ADD_FAILURE() << error;
@@ -70,5 +71,5 @@ TEST_F(GameplayFixture, OptionalRecordObjectsAreSkipped) {
     EXPECT_TRUE(Active("EndPoint"));
     Press(*hud, "OnClickNextTask");
     EXPECT_TRUE(Active("ObjectivePanel"));
-    EXPECT_EQ(Objective(), "Second task 0_2");
+    EXPECT_EQ(Objective(), "");
 }

@@ -275,3 +275,29 @@ TEST_F(GameplayFixture, LevelThirteenCompletesAtTheEndPoint) {
     RunSeconds(3);
     EXPECT_TRUE(Active("EndCin_0_13"));
 }
+
+TEST_F(GameplayFixture, DeathCinematicStaysAfterItsTime) {
+    EnterLevel(2);
+    director->StartRoutine(director->ActiveDeathCin());
+    EXPECT_FALSE(Active("ObjectivePanel"));
+    EXPECT_TRUE(Active("DeathCin"));
+    EXPECT_FALSE(Active("Nun_0_2"));
+    RunSeconds(4);
+    EXPECT_TRUE(Active("DeathCin"));
+}
+
+// The level's progress events carry the level number in decimal, as the analytics service groups them.
+TEST_F(GameplayFixture, LevelProgressEventsNameTheLevel) {
+    EnterLevel(12);
+    EXPECT_EQ(designEvents.front(), "Gameplay:Level_12:Started");
+    designEvents.clear();
+    ReachEndPoint();
+    RunSeconds(kEndCinTime + 0.1);
+    Press(*hud, "onClickContinueBtn");
+    EXPECT_EQ(designEvents, (std::vector<std::string>{"Gameplay:Level_12:Completed", "Gameplay:Level_13:Requested"}));
+    Step();  // the switch to "Loading"
+    EnterLevel(13);
+    designEvents.clear();
+    Press(*hud, "Home");
+    EXPECT_EQ(designEvents, (std::vector<std::string>{"Gameplay:Level_13:HomeBtnClicked"}));
+}
