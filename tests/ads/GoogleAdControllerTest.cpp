@@ -120,18 +120,27 @@ TEST_F(GoogleAdControllerTest, RectangleTiersFallThroughAtTheBottomLeft) {
     }
 }
 
-TEST_F(GoogleAdControllerTest, InterstitialShowsTheFirstLoadedTierAndAskForTierOneAgainOnClose) {
-    Restart({"inter1"});
-    RunSeconds(3);
-    const std::size_t before = trace.size();
-    controller->ShowInterstitialAd();
-    EXPECT_EQ(Traced("show", "inter2", before).size(), 1u);
-    EXPECT_EQ(Traced("request", "inter1", before).size(), 0u);
-    RunSeconds(0.5);
-    ASSERT_TRUE(network->CloseFullScreenAd());
-    const std::size_t closed = trace.size();
-    Step();
-    EXPECT_EQ(Traced("request", "inter1", closed).size(), 1u);
+TEST_F(GoogleAdControllerTest, InterstitialTiersFallThroughAndAClosedAdIsSoughtFromTierOneAgain) {
+    struct Case {
+        std::vector<std::string> failing;
+        const char* shown;
+    };
+    const Case cases[] = {{{}, "inter1"}, {{"inter1"}, "inter2"}, {{"inter1", "inter2"}, "inter3"}};
+    for (const Case& c : cases) {
+        Restart(c.failing);
+        RunSeconds(3);
+        for (int tier = 1; tier <= 3; ++tier)
+            EXPECT_EQ(controller->isInterstitialLoaded(tier), tier == static_cast<int>(c.failing.size()) + 1) << tier;
+        const std::size_t before = trace.size();
+        controller->ShowInterstitialAd();
+        EXPECT_EQ(Traced("show", c.shown, before).size(), 1u) << c.shown;
+        EXPECT_EQ(trace.size(), before + 1) << c.shown;  // nothing else is shown or requested
+        RunSeconds(0.5);
+        ASSERT_TRUE(network->CloseFullScreenAd());
+        const std::size_t closed = trace.size();
+        Step();
+        EXPECT_EQ(Traced("request", "inter1", closed).size(), 1u) << c.shown;
+    }
 }
 
 TEST_F(GoogleAdControllerTest, WithNothingLoadedAnInterstitialIsRetriedFiveRealSecondsLaterEvenWhenPaused) {
@@ -189,7 +198,9 @@ TEST_F(GoogleAdControllerTest, RemovedAdsSilenceExactlyTheGatedOperations) {
 
 TEST_F(GoogleAdControllerTest, AFallbackUnderWayStillLoadsAfterAdsAreRemoved) {
     Restart({"banner1"});
-    RunSeconds(0.5);  // tier 1 requested, its failure not yet in
+    RunSeconds(0.25);  // tier 1 requested, its failure not yet in
+    ASSERT_EQ(Traced("request", "banner1").size(), 1u);
+    ASSERT_TRUE(Traced("failed", "banner1").empty());
     Preferences::SetInt("RemoveAds", 1);
     RunSeconds(2);
     EXPECT_EQ(VisibleUnits(), std::vector<std::string>{"banner2"});
