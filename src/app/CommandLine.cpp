@@ -38,7 +38,7 @@ std::string ParseCommandLine(const std::vector<std::string>& args, CommandLine& 
             return "unknown argument '" + arg + "'";
         }
     }
-    if (out.command != "play" && out.command != "check" && out.command != "demo")
+    if (out.command != "play" && out.command != "check" && out.command != "demo" && out.command != "analytics")
         return "unknown command '" + out.command + "'";
     return {};
 }
@@ -46,6 +46,7 @@ std::string ParseCommandLine(const std::vector<std::string>& args, CommandLine& 
 std::string UsageText() {
     return "usage: escape [--headless] [--script FILE] [--trace FILE] [--seconds T] [--seed N] [--data-dir DIR]\n"
            "       escape check [--content-dir DIR]   check all shipped content\n"
+           "       escape analytics [--data-dir DIR]  report what the local analytics store holds\n"
            "       escape demo                        a short headless tour of the engine\n";
 }
 

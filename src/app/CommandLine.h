@@ -2,6 +2,7 @@
 // The `escape` command line.
 //   escape [--headless] [--script FILE] [--trace FILE] [--seconds T] [--seed N] [--data-dir DIR]
 //   escape check            checks all shipped content
+//   escape analytics        reports what the local analytics store holds
 //   escape demo             a short headless tour of the engine
 #include <cstdint>
 #include <string>

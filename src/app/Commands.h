@@ -5,3 +5,4 @@
 int RunGame(const CommandLine& line);
 int RunCheck(const CommandLine& line);
 int RunDemo(const CommandLine& line);
+int RunAnalyticsReport(const CommandLine& line);

@@ -15,6 +15,6 @@ struct Game {
 };
 
 void RegisterGameComponents(ComponentRegistry& registry);
-void InstallGameSystems(Engine& engine);
+void InstallGameSystems(Engine& engine, const std::string& contentRoot);
 // The loader is made before the engine so the engine can be torn down first.
 Game MakeGame(EngineOptions options, const std::string& contentRoot);

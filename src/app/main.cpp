@@ -23,5 +23,6 @@ int main(int argc, char** argv) {
     }
     if (line.command == "check") return RunCheck(line);
     if (line.command == "demo") return RunDemo(line);
+    if (line.command == "analytics") return RunAnalyticsReport(line);
     return RunGame(line);
 }
