@@ -29,8 +29,8 @@ TweenSystem::TweenSystem(Engine& engine) : engine_(engine), serial_(detail::g_en
     slots_.reserve(kInitialSlots);
     onUpdate_.reserve(kInitialSlots);
     onComplete_.reserve(kInitialSlots);
-    shakePoints_.reserve(kInitialSlots);
-    shakeTimes_.reserve(kInitialSlots);
+    shakePaths_.reserve(kInitialSlots);
+    freeShakePaths_.reserve(kInitialSlots);
     freeSlots_.reserve(kInitialSlots);
     order_.reserve(kInitialSlots);
 }
@@ -63,14 +63,13 @@ std::uint32_t TweenSystem::Acquire() {
     slots_.emplace_back();
     onUpdate_.emplace_back();
     onComplete_.emplace_back();
-    shakePoints_.emplace_back();
-    shakeTimes_.emplace_back();
     return static_cast<std::uint32_t>(slots_.size() - 1);
 }
 
 void TweenSystem::Release(std::uint32_t index) {
     Slot& slot = slots_[index];
     slot.active = false;
+    if (slot.kind == TweenKind::Shake) freeShakePaths_.push_back(slot.shakePath);
     ++slot.generation;
     if (slot.generation == 0) slot.generation = 1;
     onUpdate_[index] = {};
@@ -113,7 +112,15 @@ Tween TweenSystem::Start(TweenKind kind, SceneEntity& target, Vector3 end, float
 
 Tween TweenSystem::StartShake(SceneEntity& target, float duration, const TweenShake& shake) {
     Tween tween = Start(TweenKind::Shake, target, Vector3{}, duration);
-    slots_[tween.slot()].shake = shake;
+    Slot& slot = slots_[tween.slot()];
+    slot.shake = shake;
+    if (freeShakePaths_.empty()) {
+        slot.shakePath = static_cast<std::uint32_t>(shakePaths_.size());
+        shakePaths_.emplace_back();
+    } else {
+        slot.shakePath = freeShakePaths_.back();
+        freeShakePaths_.pop_back();
+    }
     return tween;
 }
 
@@ -271,8 +278,8 @@ void TweenSystem::Begin(Slot& slot, SceneEntity& target) {
         }
         case TweenKind::Shake: {
             slot.from = TransformOf(target).localPosition();
-            const std::uint32_t index = static_cast<std::uint32_t>(&slot - slots_.data());
-            BuildShakePath(slot.duration, slot.shake, shakePoints_[index], shakeTimes_[index]);
+            ShakePath& path = shakePaths_[slot.shakePath];
+            BuildShakePath(slot.duration, slot.shake, path.points, path.times);
             break;
         }
         case TweenKind::Fade: slot.from.x = ImageOf(target).alpha(); break;
@@ -303,8 +310,8 @@ void TweenSystem::Apply(Slot& slot, SceneEntity& target, float eased, float line
 
 // A shake's timing is its path's: linear between points, whatever the ease.
 void TweenSystem::ApplyShake(Slot& slot, SceneEntity& target, float linear) {
-    const std::uint32_t index = static_cast<std::uint32_t>(&slot - slots_.data());
-    TransformOf(target).SetLocalPosition(slot.from + SampleShakePath(shakePoints_[index], shakeTimes_[index], linear));
+    const ShakePath& path = shakePaths_[slot.shakePath];
+    TransformOf(target).SetLocalPosition(slot.from + SampleShakePath(path.points, path.times, linear));
 }
 
 bool TweenSystem::Live(const Entry& entry) const {

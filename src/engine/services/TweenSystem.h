@@ -61,6 +61,7 @@ private:
         Vector3 from{};
         Vector3 to{};
         TweenShake shake;
+        std::uint32_t shakePath = 0;
         TweenKind kind = TweenKind::LocalMove;
         Ease ease = Tweens::kDefaultEase;
         bool active = false;
@@ -90,8 +91,13 @@ private:
     std::vector<Slot> slots_;
     std::vector<Delegate<void()>> onUpdate_;    // cold: by slot
     std::vector<Delegate<void()>> onComplete_;  // cold: by slot
-    std::vector<std::vector<Vector3>> shakePoints_;
-    std::vector<std::vector<float>> shakeTimes_;
+    // Shake paths have their own pool, so a shake reuses a path's storage whichever slot it gets.
+    struct ShakePath {
+        std::vector<Vector3> points;
+        std::vector<float> times;
+    };
+    std::vector<ShakePath> shakePaths_;
+    std::vector<std::uint32_t> freeShakePaths_;
     std::vector<std::uint32_t> freeSlots_;
     std::vector<Entry> order_;  // running tweens in creation order
     int activeCount_ = 0;
