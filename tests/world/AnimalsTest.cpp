@@ -46,10 +46,11 @@ TEST_F(AnimalsTest, AnAnimalsAttackRunsAllTheWayToTheFailedPanel) {
 TEST_F(AnimalsTest, EveryPlayerContactRepeatsTheAttackAndAnythingElseCalmsTheAnimal) {
     Animal({0, 0, 3});
     GameObject& player = PlayerBody({0, 0, 0});
-    GameObject& crate = Object("Crate");
+    GameObject& crate = Object("Crate", nullptr, false);
     crate.transform().SetPosition({6, 0, 3});
     Add<BoxCollider>(crate).size = {0.5f, 0.5f, 0.5f};
     Add<Rigidbody>(crate).isKinematic = true;
+    crate.SetActive(true);
     Begin();
     Walk(player, {0, 0, 0.25f}, 8);
     Walk(player, {0, 0, -0.25f}, 12);
@@ -66,7 +67,7 @@ class CarTest : public GamePlayStage {
 protected:
     // A car on a frictionless, gravity-free road driving towards +z, with a solid box tagged `tag` ahead.
     CarMovement& Car(float speed) {
-        GameObject& car = Object("Car");
+        GameObject& car = Object("Car", nullptr, false);
         Add<BoxCollider>(car).size = {1, 1, 2};
         body = &Add<Rigidbody>(car);
         body->useGravity = false;
@@ -76,13 +77,12 @@ protected:
         movement.Firstpoint->transform().SetPosition({0, 0, 20});
         movement.witch = &Object("Witch", nullptr, false);
         movement.camera2 = &Object("Camera2", nullptr, false);
+        car.SetActive(true);
         return movement;
     }
     GameObject& Obstacle(const std::string& tag, float z) {
-        GameObject& obstacle = Object(tag);
+        GameObject& obstacle = Solid(tag, {0, 0, z}, {2, 2, 0.5f});
         obstacle.SetTag(tag);
-        obstacle.transform().SetPosition({0, 0, z});
-        Add<BoxCollider>(obstacle).size = {2, 2, 0.5f};
         return obstacle;
     }
     Rigidbody* body = nullptr;

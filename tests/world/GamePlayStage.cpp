@@ -107,24 +107,35 @@ void GamePlayStage::PlayLevel(int mode, int level) {
     state->CurrentLevel = level;
 }
 
+GameObject& GamePlayStage::Solid(const std::string& name, Vector3 position, Vector3 size, int layer) {
+    GameObject& solid = Object(name, nullptr, false);
+    solid.SetLayer(layer);
+    solid.transform().SetPosition(position);
+    Add<BoxCollider>(solid).size = size;
+    solid.SetActive(true);
+    return solid;
+}
+
 GameObject& GamePlayStage::TriggerVolume(const std::string& name, const std::string& tag, Vector3 position, Vector3 size) {
-    GameObject& volume = Object(name);
+    GameObject& volume = Object(name, nullptr, false);
     volume.SetTag(tag);
     volume.transform().SetPosition(position);
     BoxCollider& box = Add<BoxCollider>(volume);
     box.size = size;
     box.isTrigger = true;
+    volume.SetActive(true);  // a collider takes its shape when it is switched on
     return volume;
 }
 
 GameObject& GamePlayStage::PlayerBody(Vector3 position) {
-    GameObject& body = Object("Player");
+    GameObject& body = Object("Player", nullptr, false);
     body.SetTag("Player");
     body.transform().SetPosition(position);
     CharacterController& capsule = Add<CharacterController>(body);
     capsule.radius = 0.4f;
     capsule.height = 1.8f;
     capsule.center = {0, 0.9f, 0};  // feet at the object's position
+    body.SetActive(true);
     return body;
 }
 

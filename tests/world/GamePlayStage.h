@@ -36,6 +36,8 @@ protected:
     static AudioClip Clip(const std::string& name);
     // A trigger volume (box) with a tag, at `position`.
     GameObject& TriggerVolume(const std::string& name, const std::string& tag, Vector3 position, Vector3 size = {1, 1, 1});
+    // A solid box on `layer`, shaped before it is switched on.
+    GameObject& Solid(const std::string& name, Vector3 position, Vector3 size, int layer = 0);
     // A player capsule walked by its character controller; carries the "Player" tag.
     GameObject& PlayerBody(Vector3 position);
     // Moves a character controller by `step` once per frame for `frames` frames.

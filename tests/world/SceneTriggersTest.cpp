@@ -96,10 +96,11 @@ TEST_F(SceneTriggersTest, DialogueShowsOnceAndFloorToggleRepeats) {
     toggle.floorToActivate = &floorOn;
     toggle.floorToDeactivate = &floorOff;
 
-    GameObject& crate = Object("Crate");  // a moving body, but not the player: ignored by both
+    GameObject& crate = Object("Crate", nullptr, false);  // a moving body, but not the player: ignored by both
     crate.transform().SetPosition({5, 0, 0});
     Add<BoxCollider>(crate).size = {0.5f, 0.5f, 0.5f};
     Add<Rigidbody>(crate).isKinematic = true;
+    crate.SetActive(true);
     GameObject& player = PlayerBody({0, 0, 0});
     Begin();
     crate.transform().SetPosition({0, 0, 3});
