@@ -1,3 +1,4 @@
+#include <cmath>
 #include <regex>
 
 #include "FrontendFixture.h"
@@ -75,6 +76,7 @@ TEST_F(LoadingHandlerTest, PercentageRunsInWholeNumbersInsideItsSizeMarkup) {
     loadingSetup = {1.3f, 5, 0.2f, 0};
     ASSERT_TRUE(engine->LoadSceneImmediately("Loading"));
     Text& text = *Find("LoadingPanel/Percent").GetComponent<Text>();
+    const Image& bar = *Find("LoadingPanel/Bar").GetComponent<Image>();
     const std::regex markup("<size=35>([0-9]+)%</size>");
     int last = -1;
     int shown = 0;
@@ -85,6 +87,7 @@ TEST_F(LoadingHandlerTest, PercentageRunsInWholeNumbersInsideItsSizeMarkup) {
         std::smatch match;
         ASSERT_TRUE(std::regex_match(text.text(), match, markup)) << text.text();
         const int value = std::stoi(match[1]);
+        EXPECT_EQ(value, std::lround(bar.fillAmount() * 100.0f)) << text.text();  // rounded, not cut
         EXPECT_GE(value, last);
         EXPECT_LE(value, 100);
         last = value;

@@ -239,3 +239,12 @@ TEST_F(MainMenuHandlerTest, ForgottenSharedObjectIsNamedOnceAndTheMenuGoesOn) {
         leaveOut.clear();
     }
 }
+
+TEST_F(MainMenuHandlerTest, SettingsPanelWithoutItsHandlerIsALoggedMissingReference) {
+    MainMenuHandler& menu = OpenMainMenu();
+    menu.SettingsPanel = Find("Exit");
+    Press(menu, "OnClickSettings");
+    EXPECT_TRUE(Logged("MainMenuHandler.OnClickSettings", LogLevel::Error));
+    EXPECT_TRUE(Logged("SettingsHandler", LogLevel::Error));
+    EXPECT_EQ(PressNow(menu, "ShowInterstitiasl"), (Steps{"interstitial"}));
+}
