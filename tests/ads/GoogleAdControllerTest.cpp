@@ -263,3 +263,22 @@ TEST_F(GoogleAdControllerTest, WithoutTheFacadeALoadedHandlerEndsWithAMissingRef
     EXPECT_TRUE(VisibleUnits().size() == 1);  // the SDK shows a loaded view by itself
     EXPECT_FALSE(Logged("Banner 1 Open"));
 }
+
+TEST_F(GoogleAdControllerTest, AnAppOpenAdThatCannotPresentIsLoggedAndReplaced) {
+    Restart({});
+    RunSeconds(2);
+    controller->ShowInterstitialAd();  // covers the screen
+    Step();
+    const std::size_t before = trace.size();
+    controller->AppOpenShow();
+    Step();
+    EXPECT_TRUE(Logged("Failed to present the ad (reason: Another full-screen ad is already showing.)"));
+    EXPECT_FALSE(controller->showingAppOpen());
+    EXPECT_EQ(Traced("request", "", before).size(), 1u);
+    // The replaced ad is the one a later request shows.
+    network->CloseFullScreenAd();
+    RunSeconds(1);
+    const std::size_t later = trace.size();
+    controller->AppOpenShow();
+    EXPECT_EQ(Traced("show", "", later).size(), 1u);
+}
