@@ -58,22 +58,4 @@ btTransform ColliderPose(const Collider& collider) {
     return btTransform(ToBt(rotation), ToBt(origin));
 }
 
-bool ShapeContains(const btCollisionShape& shape, const btVector3& p) {
-    switch (shape.getShapeType()) {
-        case BOX_SHAPE_PROXYTYPE: {
-            const btVector3 h = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
-            return std::fabs(p.x()) <= h.x() && std::fabs(p.y()) <= h.y() && std::fabs(p.z()) <= h.z();
-        }
-        case SPHERE_SHAPE_PROXYTYPE:
-            return p.length() <= static_cast<const btSphereShape&>(shape).getRadius();
-        case CAPSULE_SHAPE_PROXYTYPE: {
-            const auto& capsule = static_cast<const btCapsuleShape&>(shape);
-            const int up = capsule.getUpAxis();
-            btVector3 onAxis(0, 0, 0);
-            onAxis[up] = std::clamp(p[up], -capsule.getHalfHeight(), capsule.getHalfHeight());
-            return (p - onAxis).length() <= capsule.getRadius();
-        }
-        default: return false;
-    }
-}
 }  // namespace physics_detail

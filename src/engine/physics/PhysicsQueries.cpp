@@ -1,8 +1,8 @@
 // Rays and capsule sweeps against the colliders in the physics world.
 #include <cmath>
 
-#include "engine/physics/ColliderShapes.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RayShapes.h"
 #include "platform/CharacterController.h"
 #include "platform/GameObject.h"
 
@@ -11,13 +11,8 @@ using namespace physics_detail;
 namespace {
 constexpr float kLongestRay = 1e5f;  // keeps an "infinite" ray within Bullet's float range
 
-ColliderBody* Part(const btCollisionObject* object, const btCollisionWorld::LocalShapeInfo* info) {
-    if (object->getUserIndex() == kColliderObject) return static_cast<ColliderBody*>(object->getUserPointer());
-    if (object->getUserIndex() != kBodyObject || info == nullptr) return nullptr;
-    const auto* state = static_cast<const RigidBodyState*>(object->getUserPointer());
-    const int child = info->m_triangleIndex;
-    if (child < 0 || child >= state->compound->getNumChildShapes()) return nullptr;
-    return static_cast<ColliderBody*>(state->compound->getChildShape(child)->getUserPointer());
+ColliderBody* Standalone(const btCollisionObject* object) {
+    return object->getUserIndex() == kColliderObject ? static_cast<ColliderBody*>(object->getUserPointer()) : nullptr;
 }
 
 btTransform PoseOf(const ColliderBody& body) {
@@ -25,42 +20,52 @@ btTransform PoseOf(const ColliderBody& body) {
     return body.owner->body->getWorldTransform() * body.owner->compound->getChildTransform(body.childIndex);
 }
 
-class NearestRay : public btCollisionWorld::RayResultCallback {
+// Walks the broadphase along the ray and tests each collider it meets exactly, keeping the nearest.
+class NearestRay : public btBroadphaseRayCallback {
 public:
-    NearestRay(const btVector3& from, int layerMask, bool hitTriggers)
-        : from_(from), layerMask_(layerMask), hitTriggers_(hitTriggers) {
-        m_collisionFilterGroup = -1;
-        m_collisionFilterMask = -1;
+    NearestRay(const btVector3& from, const btVector3& to, int layerMask, bool hitTriggers)
+        : from_(from), delta_(to - from), layerMask_(layerMask), hitTriggers_(hitTriggers) {
+        const btVector3 direction = delta_.normalized();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = direction[i] == 0 ? BT_LARGE_FLOAT : 1 / direction[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0;
+        }
+        m_lambda_max = direction.dot(delta_);
     }
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
+    bool process(const btBroadphaseProxy* proxy) override {
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (object->getUserIndex() == kBodyObject) return true;  // its parts are checked one by one
-        const ColliderBody* body = Part(object, nullptr);
-        return body != nullptr && Accepts(*body);
-    }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
-        ColliderBody* body = Part(result.m_collisionObject, result.m_localShapeInfo);
-        if (body == nullptr || !Accepts(*body) || result.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
-        if (ShapeContains(*body->shape, PoseOf(*body).invXform(from_))) return m_closestHitFraction;
-        m_closestHitFraction = result.m_hitFraction;
-        m_collisionObject = result.m_collisionObject;
-        nearest = body;
-        normal = normalInWorldSpace ? result.m_hitNormalLocal
-                                    : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
-        return m_closestHitFraction;
+        if (object->getUserIndex() == kColliderObject) {
+            Test(*static_cast<ColliderBody*>(object->getUserPointer()));
+        } else if (object->getUserIndex() == kBodyObject) {
+            for (ColliderBody* part : static_cast<const RigidBodyState*>(object->getUserPointer())->parts) Test(*part);
+        }
+        return true;
     }
 
     ColliderBody* nearest = nullptr;
+    btScalar fraction = 1;
     btVector3 normal{0, 0, 0};
 
 private:
+    void Test(ColliderBody& body) {
+        if (!Accepts(body)) return;
+        const btTransform pose = PoseOf(body);
+        const btVector3 o = pose.invXform(from_);
+        const btVector3 d = pose.getBasis().transpose() * delta_;
+        btScalar t;
+        btVector3 localNormal;
+        if (!RayEnters(*body.shape, o, d, t, localNormal) || t > fraction) return;
+        fraction = t;
+        nearest = &body;
+        normal = pose.getBasis() * localNormal;
+    }
     bool Accepts(const ColliderBody& body) const {
         const Collider& collider = *body.collider;
         if (collider.isTrigger && !hitTriggers_) return false;
         const int layer = collider.gameObject().layer();
         return layer >= 0 && layer < 32 && (layerMask_ & (1 << layer)) != 0;
     }
-    btVector3 from_;
+    btVector3 from_, delta_;
     int layerMask_;
     bool hitTriggers_;
 };
@@ -76,7 +81,7 @@ public:
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (object == self_) return false;
         if (object->getUserIndex() == kBodyObject) return true;  // compounds hold solid parts only
-        const ColliderBody* body = Part(object, nullptr);
+        const ColliderBody* body = Standalone(object);
         return body != nullptr && !body->collider->isTrigger;
     }
 
@@ -92,14 +97,14 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
     const float reach = std::min(maxDistance, kLongestRay);
     const btVector3 from = ToBt(origin);
     const btVector3 to = ToBt(origin + direction / length * reach);
-    NearestRay ray(from, layerMask, hitTriggers);
-    world_->rayTest(from, to, ray);
+    NearestRay ray(from, to, layerMask, hitTriggers);
+    broadphase_->rayTest(from, to, ray);
     if (ray.nearest == nullptr) return false;
     if (hit != nullptr) {
         Collider& collider = *ray.nearest->collider;
         hit->collider = &collider;
-        hit->distance = ray.m_closestHitFraction * reach;
-        hit->point = FromBt(from.lerp(to, ray.m_closestHitFraction));
+        hit->distance = ray.fraction * reach;
+        hit->point = FromBt(from.lerp(to, ray.fraction));
         hit->normal = FromBt(ray.normal).Normalized();
         hit->rigidbody = ray.nearest->owner != nullptr ? ray.nearest->owner->rigidbody : nullptr;
         hit->gameObject = hit->rigidbody != nullptr ? &hit->rigidbody->gameObject() : &collider.gameObject();

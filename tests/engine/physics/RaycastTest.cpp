@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "PhysicsFixture.h"
 #include "platform/Debug.h"
 #include "platform/Physics.h"
@@ -96,4 +98,43 @@ TEST_F(PhysicsFixture, DebugLinesLastTheirDurationForTheRenderer) {
     EXPECT_EQ(world->debugLines().size(), 1u);
     RunSeconds(0.5);
     EXPECT_TRUE(world->debugLines().empty());
+}
+
+TEST_F(PhysicsFixture, RaysMeetSpheresCapsulesAndTurnedBoxesWhereTheirSurfacesAre) {
+    GameObject& ball = Object("Ball", nullptr, false);
+    ball.transform().SetPosition({0, 0, 5});
+    Add<SphereCollider>(ball).radius = 1;
+    ball.SetActive(true);
+    GameObject& pillar = Object("Pillar", nullptr, false);
+    pillar.transform().SetPosition({3, 0, 5});
+    CapsuleCollider& capsule = Add<CapsuleCollider>(pillar);
+    capsule.radius = 0.5f;
+    capsule.height = 3;
+    pillar.SetActive(true);
+    Box("Diamond", {6, 0, 5}, {1, 1, 1}).gameObject().transform().SetEulerAngles({0, 45, 0});
+    Step(2);
+    struct Case {
+        Vector3 origin, direction;
+        const char* expected;  // "" for no hit
+        float distance;
+    };
+    const Vector3 ahead{0, 0, 1};
+    const Case cases[] = {
+        {{0, 0, 0}, ahead, "Ball", 4},
+        {{0, 0.6f, 0}, ahead, "Ball", 5 - 0.8f},
+        {{3, 0, 0}, ahead, "Pillar", 4.5f},                     // its side
+        {{3, 1.2f, 0}, ahead, "Pillar", 5 - std::sqrt(0.21f)},  // its upper cap, centred 1 m up
+        {{3, 1.6f, 0}, ahead, "", 0},                           // above it
+        {{6, 0, 0}, ahead, "Diamond", 5 - std::sqrt(0.5f)},     // a corner first
+        {{3, 0, 5}, {1, 0, 0}, "Diamond", 3 - std::sqrt(0.5f)}, // from inside the pillar: not the pillar
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.origin.x << " " << c.origin.y << " " << c.origin.z);
+        RaycastHit hit;
+        ASSERT_EQ(Physics::Raycast(c.origin, c.direction, hit, 20), *c.expected != '\0');
+        if (!*c.expected) continue;
+        EXPECT_EQ(hit.collider->gameObject().name(), c.expected);
+        EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+        EXPECT_LT(Vector3::Dot(hit.normal, c.direction), 0);  // faces the ray
+    }
 }
