@@ -8,8 +8,9 @@ TEST_F(GameplayFixture, SecondGameStateLosesItsObjectAndTheFirstKeepsItsValues) 
     state->CurrentLevel = 6;
     GameObject& copy = engine->CreateObject("LaterManagers");
     copy.AddComponent<GameManagerScript>();
+    const SceneObject copyHandle = copy;
     Step();
-    EXPECT_TRUE(copy.isDestroyed());
+    EXPECT_FALSE(copyHandle);
     EXPECT_TRUE(GameManagerScript::instance == state);
     EXPECT_EQ(state->CurrentMode, 1);
     EXPECT_EQ(state->CurrentLevel, 6);

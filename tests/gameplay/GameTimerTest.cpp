@@ -43,7 +43,8 @@ TEST_F(GameplayFixture, SecondTimerDoesNotReplaceTheFirst) {
     EnterLevel(2);
     GameObject& other = engine->CreateObject("OtherTimer");
     other.AddComponent<GameTimer>();
+    const SceneObject otherHandle = other;
     Step();
     EXPECT_TRUE(GameTimer::instance == timer);
-    EXPECT_FALSE(other.isDestroyed());
+    EXPECT_TRUE(otherHandle);
 }
