@@ -16,7 +16,9 @@ namespace {
 Tween PopIn(const SceneObject& part) { return Tweens::Scale(part->transform(), 1, 0.2f).SetEase(Ease::OutFlash).SetUpdate(true); }
 }  // namespace
 
-// Frame, then message, then home button, each after the last has finished.
+// Frame, then message, then home button, each after the last has finished. The chain holds a handle,
+// so a handler removed meanwhile ends it with the engine's missing-reference error.
 void LevelCompleteHandler::OpenPanel() {
-    PopIn(FG).OnComplete([this] { PopIn(Text).OnComplete([this] { PopIn(Home); }); });
+    const Handle<LevelCompleteHandler> self = this;
+    PopIn(FG).OnComplete([self] { PopIn(self->Text).OnComplete([self] { PopIn(self->Home); }); });
 }

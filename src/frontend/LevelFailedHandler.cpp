@@ -15,12 +15,14 @@ namespace {
 Tween PopIn(const SceneObject& part) { return Tweens::Scale(part->transform(), 1, 0.2f).SetEase(Ease::OutFlash).SetUpdate(true); }
 }  // namespace
 
-// Frame, restart and home pop in turn; then the restart button pulses until the scene goes.
+// Frame, restart and home pop in turn; then the restart button pulses until the scene goes. The chain
+// holds a handle, so a handler removed meanwhile ends it with the engine's missing-reference error.
 void LevelFailedHandler::OpenPanel() {
-    PopIn(FG).OnComplete([this] {
-        PopIn(Restart).OnComplete([this] {
-            PopIn(Home).OnComplete([this] {
-                Tweens::Scale(Restart->transform(), 1.1f, 0.2f).SetUpdate(true).SetLoops(-1, LoopType::Yoyo);
+    const Handle<LevelFailedHandler> self = this;
+    PopIn(FG).OnComplete([self] {
+        PopIn(self->Restart).OnComplete([self] {
+            PopIn(self->Home).OnComplete([self] {
+                Tweens::Scale(self->Restart->transform(), 1.1f, 0.2f).SetUpdate(true).SetLoops(-1, LoopType::Yoyo);
             });
         });
     });

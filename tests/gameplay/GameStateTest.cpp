@@ -37,6 +37,12 @@ TEST_F(GameplayFixture, SavedLevelPastTheCatalogueRunsTheLastRecord) {
     EXPECT_EQ(Objective(), "Objective 0_19");
     EXPECT_EQ(designEvents.front(), "Gameplay:Level_25:Started");
     EXPECT_FLOAT_EQ(timer->finalcountdown, Record(19).LevelTime);
+
+    // Mode 1 indexes its own, shorter catalogue with the saved campaign level.
+    EnterLevel(7, 1);
+    EXPECT_TRUE(Logged("level 7 is past the last record of mode 1; playing record 2"));
+    EXPECT_TRUE(Active("Nun_1_2"));
+    EXPECT_EQ(Preferences::GetInt("CurrentLevel", 0), 7);
 }
 
 // References used without a presence test end their callback with the engine's logged error.
