@@ -69,6 +69,7 @@ void MainMenuHandler::Awake() { Instance = this; }
 
 void MainMenuHandler::Start() {
     if (Time::timeScale() < 1) Time::SetTimeScale(1);
+    ReportMissingSharedObjects();
     Event("MainMenu:Started");
     TouchControls::SetCursorLocked(false);
     if (SoundManager* sounds = Sounds())
@@ -317,6 +318,15 @@ bool MainMenuHandler::Present(bool present, unsigned bit, const char* name) {
         Log::Warning(std::string("MainMenuHandler: no ") + name + " is loaded; the menu steps that use it are skipped");
     }
     return false;
+}
+
+// Told at once, so content learns of a forgotten object before the button that needs it is pressed.
+void MainMenuHandler::ReportMissingSharedObjects() {
+    Analytics();
+    Ads();
+    Sounds();
+    Clips();
+    GameState();
 }
 
 AnalyticsAdsManager* MainMenuHandler::Analytics() {

@@ -81,6 +81,7 @@ private:
     AudioClipsSource* Clips();
     GameManagerScript* GameState();
     bool Present(bool present, unsigned bit, const char* name);
+    void ReportMissingSharedObjects();
 
     void Event(const char* eventName);
     void Click();

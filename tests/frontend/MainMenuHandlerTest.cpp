@@ -226,11 +226,15 @@ TEST_F(MainMenuHandlerTest, ForgottenSharedObjectIsNamedOnceAndTheMenuGoesOn) {
         Restart();
         leaveOut = c.missing;
         MainMenuHandler& menu = OpenMainMenu();
+        auto warnings = [&] {
+            int n = 0;
+            for (const std::string& text : Messages(LogLevel::Warning)) n += text.find(c.missing) != std::string::npos;
+            return n;
+        };
+        EXPECT_EQ(warnings(), 1) << c.missing;  // told when the menu starts
         EXPECT_EQ(PressNow(menu, c.handler), c.expected) << c.missing;
         Press(menu, c.handler);
-        int warnings = 0;
-        for (const std::string& text : Messages(LogLevel::Warning)) warnings += text.find(c.missing) != std::string::npos;
-        EXPECT_EQ(warnings, 1) << c.missing;
+        EXPECT_EQ(warnings(), 1) << c.missing;
         EXPECT_FALSE(MenuErrors()) << c.missing;
         if (std::string(c.handler) == "OnClickPlay") {
             Step();
