@@ -76,9 +76,10 @@ void GamePlayHandler::Awake() {
 Levels& GamePlayHandler::CurrentRecord() {
     const GameManagerScript& state = *GameManagerScript::instance;
     std::vector<Levels>& levels = GameModes.at(static_cast<std::size_t>(state.CurrentMode)).GameLevels;
-    if (levels.empty()) return levels.at(0);  // an empty catalogue fails the callback like any bad index
-    // A saved level past the catalogue plays its last record (the start step logs it).
+    // An empty catalogue or a negative level fails the callback like any bad index.
+    if (levels.empty()) return levels.at(0);
     if (state.CurrentLevel < 0) throw std::out_of_range("negative level " + std::to_string(state.CurrentLevel));
+    // A saved level past the catalogue plays its last record (the start step logs it).
     const std::size_t last = levels.size() - 1;
     const std::size_t wanted = static_cast<std::size_t>(state.CurrentLevel);
     return levels[wanted < last ? wanted : last];
@@ -91,10 +92,7 @@ void GamePlayHandler::Start() {
     if (mode == 0 && state.CurrentLevel == 3) DoorToUnUnlock->SetActive(false);
     state.CurrentLevel = Preferences::GetInt("CurrentLevel", 0);
     const int level = state.CurrentLevel;
-    const std::size_t records = GameModes.at(static_cast<std::size_t>(mode)).GameLevels.size();
-    if (records > 0 && static_cast<std::size_t>(level) >= records)
-        Log::Message("level " + std::to_string(level) + " is past the last record of mode " + std::to_string(mode) +
-                     "; playing record " + std::to_string(records - 1));
+    NotePastTheCatalogue(mode, level);
     AnalyticsAdsManager::instance->SendDesignEvent("Gameplay:Level_" + std::to_string(level) + ":Started");
     Levels& record = CurrentRecord();
     if (record.hint) {
@@ -102,22 +100,33 @@ void GamePlayHandler::Start() {
         Invoke("ArrowActive", 6);
     }
     Log::Message("current level " + std::to_string(level));
-    if (mode == 0) {
-        ActiveTutorial();
-        if (level != 0) {
-            SetUpPlayableLevel();
-        } else {
-            NUN->SetActive(false);
-            StartCinDelay();
-            StartRoutine(ActiveLevel());
-        }
-        if (LevelRules::EndPointAtStart(level)) ActiveEndPoint();
-    }
+    if (mode == 0) SetUpCampaignLevel(level);
     if (record.Nun1) record.Nun1->SetActive(true);
     if (record.ScaryNurse) record.ScaryNurse->SetActive(true);
     if (LevelRules::SecondTaskStartsUntouchable(level)) SetCollisionVolume(record.Pickables.at(1), false);
     if (LevelRules::HasSecondTask(level)) record.Pickables.at(1)->SetActive(false);
     AdsCalling::instance->showBanner();
+}
+
+void GamePlayHandler::NotePastTheCatalogue(int mode, int level) {
+    const std::size_t records = GameModes.at(static_cast<std::size_t>(mode)).GameLevels.size();
+    if (records == 0 || level < 0 || static_cast<std::size_t>(level) < records) return;
+    Log::Message("level " + std::to_string(level) + " is past the last record of mode " + std::to_string(mode) +
+                 "; playing record " + std::to_string(records - 1));
+}
+
+// Level 0 opens with the start cinematic and becomes playable 10 seconds later.
+void GamePlayHandler::SetUpCampaignLevel(int level) {
+    ActiveTutorial();
+    if (level != 0) {
+        SetUpPlayableLevel();
+    } else {
+        NUN->SetActive(false);
+        StartCinDelay();
+        StartRoutine(ActiveLevel());
+    }
+    // In level 0 this shows again the end point that the cinematic has just hidden.
+    if (LevelRules::EndPointAtStart(level)) ActiveEndPoint();
 }
 
 void GamePlayHandler::SetUpPlayableLevel() {

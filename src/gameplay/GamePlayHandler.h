@@ -76,6 +76,8 @@ public:
 private:
     Routine ActiveStartCin();
     Routine ActiveLevel();
+    void NotePastTheCatalogue(int mode, int level);
+    void SetUpCampaignLevel(int level);
     void SetUpPlayableLevel();
     void PlaceAt(GameObject& object, const SceneObject& marker);
     static void SetCollisionVolume(const SceneObject& object, bool on);
