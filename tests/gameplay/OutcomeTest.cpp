@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/Preferences.h"
+#include "support/AllocationCounter.h"
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
 
@@ -140,4 +141,22 @@ TEST_F(GameplayFixture, BloodImageIsOnlyEverHidden) {
     EXPECT_TRUE(Active("BloodImg"));
     RunSeconds(0.1);
     EXPECT_FALSE(Active("BloodImg"));
+}
+
+// Waiting out the end cinematic and showing the pulsing failed panel cost no allocation per frame.
+TEST_F(GameplayFixture, LevelFramesAllocateNothingOnceRunning) {
+    SKIP_WITHOUT_ALLOCATION_COUNTER();
+    EnterLevel(4);
+    ReachEndPoint();
+    Step(100);  // past the end cinematic's start
+    AllocationCounter::Start();
+    Step(200);
+    EXPECT_EQ(AllocationCounter::Stop(), 0);
+
+    EnterLevel(4);
+    hud->OnLevelFailed.Invoke();
+    RunSeconds(11);
+    AllocationCounter::Start();
+    Step(300);
+    EXPECT_EQ(AllocationCounter::Stop(), 0);
 }
