@@ -20,7 +20,7 @@ public:
     SceneObject Player;
     SceneObject PlayerCam;
     SceneObject PlayerControls;
-    SceneObject PlayerShakeCam;
+    SceneObject PlayerShakeCam;  // the shake camera's object; carried for the editor
     SceneObject EndPoint;
     SceneObject ObjectivePanel;
     Handle<Text> ObjectiveText;
