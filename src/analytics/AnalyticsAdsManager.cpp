@@ -17,15 +17,6 @@ bool SecretKeySettingPresent() {
     return value != nullptr && *value != '\0';
 }
 
-// Whether any live scene object carries `name`.
-bool SceneHasObjectNamed(std::string_view name) {
-    if (detail::g_entities == nullptr) return false;
-    for (const detail::EntitySlot& slot : detail::g_entities->slots) {
-        const auto* object = dynamic_cast<const GameObject*>(slot.entity);
-        if (object != nullptr && !object->isDestroyed() && object->name() == name) return true;
-    }
-    return false;
-}
 }  // namespace
 
 const ComponentType& AnalyticsAdsManager::StaticType() {
@@ -85,7 +76,7 @@ void AnalyticsAdsManager::PopulateGameAnalytics() {
     if (!GameAnalyticsIntegrated) return;
     AnalyticsSettings& settings = Analytics::Settings();
     settings.ClearPlatforms();
-    if (!SceneHasObjectNamed("GameAnalytics")) Log::Message("Game Analytics prefab placed in the scene!");
+    if (GameObject::Find("GameAnalytics") == nullptr) Log::Message("Game Analytics prefab placed in the scene!");
     if (PlatformType == Platform::Android || PlatformType == Platform::iOS) {
         settings.AddPlatform(PlatformType == Platform::Android ? AnalyticsPlatform::Android : AnalyticsPlatform::IPhone);
         settings.UpdateGameKey(0, GAGameKey);

@@ -64,6 +64,18 @@ GameObject* GameObject::FindChild(std::string_view name) const {
     return nullptr;
 }
 
+GameObject* GameObject::Find(std::string_view nameOrPath) {
+    Engine* engine = Engine::Current();
+    if (engine == nullptr) return nullptr;
+    if (nameOrPath.find('/') != std::string_view::npos) {
+        GameObject* found = engine->Find(nameOrPath);
+        return found != nullptr && found->activeInHierarchy() ? found : nullptr;
+    }
+    for (GameObject* object : engine->objects())
+        if (!object->dead_ && object->activeInHierarchy_ && object->name_ == nameOrPath) return object;
+    return nullptr;
+}
+
 std::string GameObject::Path() const {
     return parent_ ? parent_->Path() + "/" + name_ : name_;
 }

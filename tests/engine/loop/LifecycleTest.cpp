@@ -157,6 +157,9 @@ TEST_F(LifecycleTest, GetComponentsInChildrenWalksActiveDescendantsInHierarchyOr
     root.GetComponentsInChildren(found, true);
     EXPECT_EQ(found.size(), 4u);
     EXPECT_EQ(engine->Find("R/A/B"), &b);
+    EXPECT_EQ(GameObject::Find("B"), &b);
+    EXPECT_EQ(GameObject::Find("H"), nullptr);  // only active objects are found by name
+    EXPECT_EQ(GameObject::Find("R/A"), &a);
 }
 
 TEST_F(LifecycleTest, TimeScaleChangesTakeEffectNextFrame) {
