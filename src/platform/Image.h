@@ -19,7 +19,7 @@ public:
     void SetAlpha(float alpha) { color_.a = alpha; }
     float fillAmount() const { return fillAmount_; }
     // Out-of-range (and NaN) amounts are held within [0, 1].
-    void SetFillAmount(float amount);
+    void SetFillAmount(float amount) { fillAmount_ = amount > 0 ? (amount < 1 ? amount : 1.0f) : 0.0f; }
     const Texture& sprite() const { return sprite_; }
     void SetSprite(Texture sprite) { sprite_ = std::move(sprite); }
 

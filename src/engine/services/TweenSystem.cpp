@@ -1,10 +1,13 @@
 #include "engine/services/TweenSystem.h"
 
 #include <cmath>
+#include <limits>
 
 #include "engine/loop/Engine.h"
+#include "engine/services/TweenCurves.h"
 #include "engine/services/TweenShakePath.h"
 #include "platform/GameObject.h"
+#include "platform/Handle.h"
 #include "platform/Image.h"
 
 namespace {
@@ -12,7 +15,7 @@ TweenSystem* g_tweens = nullptr;
 constexpr double kSkippedStep = 1e-6;
 // A tween of d seconds completes in the frame its clock reaches d, despite rounding in the sum of steps.
 constexpr double kEndTolerance = 1e-6;
-constexpr std::size_t kInitialSlots = 256;
+constexpr std::size_t kInitialTweens = 256;
 
 float ShortestTurn(float from, float to) {
     float delta = std::fmod(to - from, 360.0f);
@@ -21,18 +24,17 @@ float ShortestTurn(float from, float to) {
     return delta;
 }
 
+Vector3 Lerp(Vector3 a, Vector3 b, float t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t}; }
 Transform& TransformOf(SceneEntity& target) { return static_cast<GameObject&>(target).transform(); }
 Image& ImageOf(SceneEntity& target) { return static_cast<Image&>(target); }
 }  // namespace
 
 TweenSystem::TweenSystem(Engine& engine) : engine_(engine), serial_(detail::g_entities ? detail::g_entities->serial : 0) {
-    slots_.reserve(kInitialSlots);
-    onUpdate_.reserve(kInitialSlots);
-    onComplete_.reserve(kInitialSlots);
-    shakePaths_.reserve(kInitialSlots);
-    freeShakePaths_.reserve(kInitialSlots);
-    freeSlots_.reserve(kInitialSlots);
-    order_.reserve(kInitialSlots);
+    running_.reserve(kInitialTweens);
+    entries_.reserve(kInitialTweens);
+    freeEntries_.reserve(kInitialTweens);
+    shakePaths_.reserve(kInitialTweens);
+    freeShakePaths_.reserve(kInitialTweens);
 }
 
 TweenSystem::~TweenSystem() {
@@ -52,140 +54,169 @@ TweenSystem* TweenSystem::Current() {
     return engine ? &Of(*engine) : nullptr;
 }
 
-// ---- Pool --------------------------------------------------------------------------------------
+// ---- Handles and pools -------------------------------------------------------------------------
 
-std::uint32_t TweenSystem::Acquire() {
-    if (!freeSlots_.empty()) {
-        const std::uint32_t index = freeSlots_.back();
-        freeSlots_.pop_back();
-        return index;
+std::uint32_t TweenSystem::AcquireEntry() {
+    if (!freeEntries_.empty()) {
+        const std::uint32_t id = freeEntries_.back();
+        freeEntries_.pop_back();
+        return id;
     }
-    slots_.emplace_back();
-    onUpdate_.emplace_back();
-    onComplete_.emplace_back();
-    return static_cast<std::uint32_t>(slots_.size() - 1);
+    entries_.emplace_back();
+    return static_cast<std::uint32_t>(entries_.size() - 1);
 }
 
-void TweenSystem::Release(std::uint32_t index) {
-    Slot& slot = slots_[index];
-    slot.active = false;
-    if (slot.kind == TweenKind::Shake) freeShakePaths_.push_back(slot.shakePath);
-    ++slot.generation;
-    if (slot.generation == 0) slot.generation = 1;
-    onUpdate_[index] = {};
-    onComplete_[index] = {};
-    freeSlots_.push_back(index);
+void TweenSystem::Release(Running& running) {
+    Entry& entry = entries_[running.id];
+    running.live = false;
+    entry.active = false;
+    if (running.kind == TweenKind::Shake) freeShakePaths_.push_back(entry.shakePath);
+    entry.onUpdate = {};
+    entry.onComplete = {};
+    if (++entry.generation == 0) entry.generation = 1;
+    freeEntries_.push_back(running.id);
     --activeCount_;
-    orderDirty_ = true;
+    dirty_ = true;
 }
 
-TweenSystem::Slot* TweenSystem::Find(const Tween& tween) {
-    if (tween.generation() == 0 || tween.serial() != serial_ || tween.slot() >= slots_.size()) return nullptr;
-    Slot& slot = slots_[tween.slot()];
-    return slot.active && slot.generation == tween.generation() ? &slot : nullptr;
+TweenSystem::Running* TweenSystem::Find(const Tween& tween) {
+    if (tween.generation() == 0 || tween.serial() != serial_ || tween.slot() >= entries_.size()) return nullptr;
+    const Entry& entry = entries_[tween.slot()];
+    return entry.active && entry.generation == tween.generation() ? &running_[entry.running] : nullptr;
 }
 
-const TweenSystem::Slot* TweenSystem::Find(const Tween& tween) const {
+const TweenSystem::Running* TweenSystem::Find(const Tween& tween) const {
     return const_cast<TweenSystem*>(this)->Find(tween);
+}
+
+// The target straight from the entity table: what a handle does, without keeping one per tween.
+SceneEntity* TweenSystem::TargetOf(const Running& running) const {
+    const detail::EntityTable* table = detail::g_entities;
+    if (table == nullptr || table->serial != serial_ || running.entityIndex >= table->slots.size()) return nullptr;
+    const detail::EntitySlot& slot = table->slots[running.entityIndex];
+    return slot.generation == running.entityGeneration ? slot.entity : nullptr;
+}
+
+void TweenSystem::Retime(Running& running, const Entry& entry) {
+    running.perSecond = entry.duration > 0 ? 1.0f / entry.duration : 0.0f;
+    running.endTime = entry.loops < 0 ? std::numeric_limits<double>::infinity()
+                                      : static_cast<double>(entry.duration) * entry.loops - kEndTolerance;
+}
+
+// Drops finished tweens from the running list, keeping creation order.
+void TweenSystem::Compact() {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < running_.size(); ++i) {
+        if (!running_[i].live) continue;
+        if (kept != i) running_[kept] = running_[i];
+        entries_[running_[kept].id].running = static_cast<std::uint32_t>(kept);
+        ++kept;
+    }
+    running_.resize(kept);
+    dirty_ = false;
 }
 
 // ---- Starting and settings -----------------------------------------------------------------------
 
 Tween TweenSystem::Start(TweenKind kind, SceneEntity& target, Vector3 end, float duration) {
-    const std::uint32_t index = Acquire();
-    Slot& slot = slots_[index];
-    const std::uint32_t generation = slot.generation;
-    slot = Slot{};
-    slot.generation = generation;
-    slot.target = Handle<SceneEntity>(&target);
-    slot.kind = kind;
-    slot.to = end;
-    slot.duration = duration > 0 ? duration : 0;
-    slot.active = true;
+    const std::uint32_t id = AcquireEntry();
+    Entry& entry = entries_[id];
+    const std::uint32_t generation = entry.generation;
+    entry = Entry{};
+    entry.generation = generation;
+    entry.active = true;
+    entry.duration = duration > 0 ? duration : 0;
+    entry.running = static_cast<std::uint32_t>(running_.size());
+
+    Running& running = running_.emplace_back();
+    running.entityIndex = target.slotIndex;
+    running.entityGeneration = target.slotGeneration;
+    running.id = id;
+    running.kind = kind;
+    running.to = end;
+    Retime(running, entry);
     // Made before this frame's tween phase: first update this frame; during or after it: next frame.
     const int frame = engine_.frameCount();
-    slot.firstFrame = lastPhaseFrame_ == frame ? frame + 1 : frame;
-    order_.push_back({index, generation});
+    running.firstFrame = lastPhaseFrame_ == frame ? frame + 1 : frame;
     ++activeCount_;
-    return Tween(index, generation, serial_);
+    return Tween(id, generation, serial_);
 }
 
 Tween TweenSystem::StartShake(SceneEntity& target, float duration, const TweenShake& shake) {
     Tween tween = Start(TweenKind::Shake, target, Vector3{}, duration);
-    Slot& slot = slots_[tween.slot()];
-    slot.shake = shake;
+    Entry& entry = entries_[tween.slot()];
+    entry.shake = shake;
     if (freeShakePaths_.empty()) {
-        slot.shakePath = static_cast<std::uint32_t>(shakePaths_.size());
+        entry.shakePath = static_cast<std::uint32_t>(shakePaths_.size());
         shakePaths_.emplace_back();
     } else {
-        slot.shakePath = freeShakePaths_.back();
+        entry.shakePath = freeShakePaths_.back();
         freeShakePaths_.pop_back();
     }
     return tween;
 }
 
-void TweenSystem::SetEase(const Tween& tween, Ease ease, float overshoot, float period) {
-    if (Slot* slot = Find(tween)) {
-        slot->ease = ease == Ease::Unset ? Tweens::kDefaultEase : ease;
-        slot->overshoot = overshoot;
-        slot->period = period;
+void TweenSystem::SetEase(const Tween& tween, Ease ease, float overshoot, float /*period*/) {
+    if (Running* running = Find(tween)) {
+        running->ease = ease == Ease::Unset ? Tweens::kDefaultEase : ease;
+        running->overshoot = overshoot;
     }
 }
 
 void TweenSystem::SetLoops(const Tween& tween, int loops, LoopType type) {
-    if (Slot* slot = Find(tween)) {
-        slot->loops = loops < 0 ? -1 : (loops == 0 ? 1 : loops);
-        slot->yoyo = type == LoopType::Yoyo;
+    if (Running* running = Find(tween)) {
+        Entry& entry = entries_[tween.slot()];
+        entry.loops = loops < 0 ? -1 : (loops == 0 ? 1 : loops);
+        running->yoyo = type == LoopType::Yoyo;
+        Retime(*running, entry);
     }
 }
 
 void TweenSystem::SetRealTime(const Tween& tween, bool realTime) {
-    if (Slot* slot = Find(tween)) slot->realTime = realTime;
+    if (Running* running = Find(tween)) running->realTime = realTime;
 }
 
 void TweenSystem::SetOnUpdate(const Tween& tween, Delegate<void()> callback) {
-    if (Slot* slot = Find(tween)) {
-        onUpdate_[tween.slot()] = callback;
-        slot->hasUpdate = static_cast<bool>(callback);
+    if (Running* running = Find(tween)) {
+        entries_[tween.slot()].onUpdate = callback;
+        running->hasUpdate = static_cast<bool>(callback);
     }
 }
 
 void TweenSystem::SetOnComplete(const Tween& tween, Delegate<void()> callback) {
-    if (Slot* slot = Find(tween)) {
-        onComplete_[tween.slot()] = callback;
-        slot->hasComplete = static_cast<bool>(callback);
+    if (Running* running = Find(tween)) {
+        entries_[tween.slot()].onComplete = callback;
+        running->hasComplete = static_cast<bool>(callback);
     }
 }
 
 bool TweenSystem::IsActive(const Tween& tween) const { return Find(tween) != nullptr; }
 
 float TweenSystem::Elapsed(const Tween& tween) const {
-    const Slot* slot = Find(tween);
-    return slot ? static_cast<float>(slot->elapsed) : 0.0f;
+    const Running* running = Find(tween);
+    return running ? static_cast<float>(running->elapsed) : 0.0f;
 }
 
 void TweenSystem::Kill(const Tween& tween, bool complete) {
-    Slot* slot = Find(tween);
-    if (slot == nullptr) return;
-    SceneEntity* target = slot->target.Get();
-    if (!complete || target == nullptr || slot->loops < 0) {
-        Release(tween.slot());
+    Running* running = Find(tween);
+    if (running == nullptr) return;
+    const Entry& entry = entries_[tween.slot()];
+    if (!complete || entry.loops < 0 || TargetOf(*running) == nullptr) {
+        Release(*running);
         return;
     }
-    if (!slot->started) Begin(*slot, *target);
-    slot->elapsed = static_cast<double>(slot->duration) * slot->loops;
-    Advance(tween.slot(), 0);
+    running->elapsed = static_cast<double>(entry.duration) * entry.loops;
+    Advance(entries_[tween.slot()].running, 0);
 }
 
 int TweenSystem::KillTarget(const SceneEntity& target) {
     int killed = 0;
-    for (const Entry& entry : order_) {
-        if (!Live(entry)) continue;
-        if (slots_[entry.index].target.Get() == &target) {
-            Release(entry.index);
+    for (Running& running : running_)
+        if (running.live && running.entityIndex == target.slotIndex && running.entityGeneration == target.slotGeneration &&
+            target.slotGeneration != 0) {
+            Release(running);
             ++killed;
         }
-    }
     return killed;
 }
 
@@ -194,135 +225,107 @@ int TweenSystem::KillTarget(const SceneEntity& target) {
 void TweenSystem::OnTweens(Engine& engine) {
     const int frame = engine.frameCount();
     lastPhaseFrame_ = frame;
+    if (dirty_) Compact();
     const double gameStep = engine.scaledStep();
     const double realStep = engine.realStep();
     // Tweens started by callbacks during the phase are appended behind `count` and wait a frame.
-    const std::size_t count = order_.size();
+    const std::size_t count = running_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        const Entry entry = order_[i];
-        if (!Live(entry)) continue;
-        const Slot& slot = slots_[entry.index];
-        if (slot.firstFrame > frame) continue;
-        const double step = slot.realTime ? realStep : gameStep;
+        const Running& running = running_[i];
+        if (!running.live || running.firstFrame > frame) continue;
+        const double step = running.realTime ? realStep : gameStep;
         if (step < kSkippedStep) continue;
-        Advance(entry.index, step);
+        Advance(i, step);
     }
-    if (orderDirty_) Compact();
+    if (dirty_) Compact();
 }
 
-// Advances one tween by `step` and writes its value; returns false once it is gone.
-bool TweenSystem::Advance(std::uint32_t index, double step) {
-    Slot& slot = slots_[index];
-    SceneEntity* target = slot.target.Get();
+// Advances one tween by `step`, writes its value and runs its callbacks.
+void TweenSystem::Advance(std::size_t index, double step) {
+    Running& running = running_[index];
+    SceneEntity* target = TargetOf(running);
     if (target == nullptr) {  // the target died: dropped without its completion
-        Release(index);
-        return false;
+        Release(running);
+        return;
     }
-    if (!slot.started) Begin(slot, *target);
-    slot.elapsed += step;
+    if (!running.started) Begin(running, *target);
+    running.elapsed += step;
 
-    const bool endless = slot.loops < 0;
-    const double duration = slot.duration;
-    const bool done = !endless && slot.elapsed >= duration * slot.loops - kEndTolerance;
-    double leg = 0;
-    double local = duration;
+    long leg = 0;
+    float u = 1;
+    const bool done = running.elapsed >= running.endTime;
     if (done) {
-        leg = slot.loops - 1;
-    } else if (duration > 0) {
-        leg = std::floor(slot.elapsed / duration);
-        local = slot.elapsed - leg * duration;
+        leg = entries_[running.id].loops - 1;
+    } else if (running.perSecond > 0) {
+        const double legs = running.elapsed * running.perSecond;
+        leg = static_cast<long>(legs);  // legs >= 0: truncation is floor
+        u = static_cast<float>(legs - static_cast<double>(leg));
         // Endless loops keep their clock small, an even number of legs at a time.
-        if (endless && leg >= 2) {
-            const double laps = std::floor(leg / 2) * 2;
-            slot.elapsed -= laps * duration;
+        if (leg >= 2 && std::isinf(running.endTime)) {
+            const long laps = leg & ~1L;
+            running.elapsed -= static_cast<double>(laps) / running.perSecond;
             leg -= laps;
         }
     }
     // The way back of a yoyo is the forward leg played backwards in time.
-    if (slot.yoyo && static_cast<long>(leg) % 2 == 1) local = duration - local;
-    const float linear = duration > 0 ? static_cast<float>(local / duration) : 1.0f;
-    Apply(slot, *target, Tweens::Evaluate(slot.ease, linear, slot.overshoot, slot.period), linear);
-
-    // Callbacks may start tweens (and so move the pool) or kill this one: look the slot up again.
-    const Entry self{index, slot.generation};
-    if (slot.hasUpdate) {
-        const Delegate<void()> callback = onUpdate_[index];
+    if (running.yoyo && (leg & 1) != 0) u = 1 - u;
+    Apply(running, *target, tween_curves::Evaluate(running.ease, u, running.overshoot), u);
+    if (!running.hasUpdate && !(done && running.hasComplete)) {
+        if (done) Release(running);
+        return;
+    }
+    // Callbacks may start tweens (and so move the running list) or kill this one.
+    const std::uint32_t id = running.id;
+    const std::uint32_t generation = entries_[id].generation;
+    const auto stillThis = [&] { return entries_[id].active && entries_[id].generation == generation; };
+    if (running.hasUpdate) {
+        const Delegate<void()> callback = entries_[id].onUpdate;
         engine_.Guarded(nullptr, "Tween.OnUpdate", callback);
     }
-    if (done && Live(self)) {
-        Finish(index, target);
-        return false;
-    }
-    return true;
-}
-
-void TweenSystem::Finish(std::uint32_t index, SceneEntity* /*target*/) {
-    const Delegate<void()> callback = onComplete_[index];
-    const bool call = slots_[index].hasComplete;
-    Release(index);
-    if (call) engine_.Guarded(nullptr, "Tween.OnComplete", callback);
+    if (!done || !stillThis()) return;
+    const Delegate<void()> completion = entries_[id].onComplete;
+    const bool call = running_[entries_[id].running].hasComplete;
+    Release(running_[entries_[id].running]);
+    if (call) engine_.Guarded(nullptr, "Tween.OnComplete", completion);
 }
 
 // The start value is read at the first update, not when the tween was made.
-void TweenSystem::Begin(Slot& slot, SceneEntity& target) {
-    slot.started = true;
-    switch (slot.kind) {
-        case TweenKind::LocalMove: slot.from = TransformOf(target).localPosition(); break;
-        case TweenKind::Scale: slot.from = TransformOf(target).localScale(); break;
+void TweenSystem::Begin(Running& running, SceneEntity& target) {
+    running.started = true;
+    switch (running.kind) {
+        case TweenKind::LocalMove: running.from = TransformOf(target).localPosition(); break;
+        case TweenKind::Scale: running.from = TransformOf(target).localScale(); break;
         case TweenKind::LocalRotate: {
             const Vector3 from = TransformOf(target).localEulerAngles();
-            slot.from = from;
-            slot.to = {from.x + ShortestTurn(from.x, slot.to.x), from.y + ShortestTurn(from.y, slot.to.y),
-                       from.z + ShortestTurn(from.z, slot.to.z)};
+            running.from = from;
+            running.to = {from.x + ShortestTurn(from.x, running.to.x), from.y + ShortestTurn(from.y, running.to.y),
+                          from.z + ShortestTurn(from.z, running.to.z)};
             break;
         }
         case TweenKind::Shake: {
-            slot.from = TransformOf(target).localPosition();
-            ShakePath& path = shakePaths_[slot.shakePath];
-            BuildShakePath(slot.duration, slot.shake, path.points, path.times);
+            running.from = TransformOf(target).localPosition();
+            const Entry& entry = entries_[running.id];
+            ShakePath& path = shakePaths_[entry.shakePath];
+            BuildShakePath(entry.duration, entry.shake, path.points, path.times);
             break;
         }
-        case TweenKind::Fade: slot.from.x = ImageOf(target).alpha(); break;
-        case TweenKind::Fill: slot.from.x = ImageOf(target).fillAmount(); break;
+        case TweenKind::Fade: running.from.x = ImageOf(target).alpha(); break;
+        case TweenKind::Fill: running.from.x = ImageOf(target).fillAmount(); break;
     }
 }
 
-void TweenSystem::Apply(Slot& slot, SceneEntity& target, float eased, float linear) {
-    const auto lerp = [&](float a, float b) { return a + (b - a) * eased; };
-    switch (slot.kind) {
-        case TweenKind::LocalMove:
-            TransformOf(target).SetLocalPosition(
-                {lerp(slot.from.x, slot.to.x), lerp(slot.from.y, slot.to.y), lerp(slot.from.z, slot.to.z)});
+// A shake's timing is its path's (linear between points, whatever the ease).
+inline void TweenSystem::Apply(Running& running, SceneEntity& target, float eased, float linear) {
+    switch (running.kind) {
+        case TweenKind::LocalMove: TransformOf(target).SetLocalPosition(Lerp(running.from, running.to, eased)); break;
+        case TweenKind::Scale: TransformOf(target).SetLocalScale(Lerp(running.from, running.to, eased)); break;
+        case TweenKind::LocalRotate: TransformOf(target).SetLocalEulerAngles(Lerp(running.from, running.to, eased)); break;
+        case TweenKind::Shake: {
+            const ShakePath& path = shakePaths_[entries_[running.id].shakePath];
+            TransformOf(target).SetLocalPosition(running.from + SampleShakePath(path.points, path.times, linear));
             break;
-        case TweenKind::Scale:
-            TransformOf(target).SetLocalScale(
-                {lerp(slot.from.x, slot.to.x), lerp(slot.from.y, slot.to.y), lerp(slot.from.z, slot.to.z)});
-            break;
-        case TweenKind::LocalRotate:
-            TransformOf(target).SetLocalEulerAngles(
-                {lerp(slot.from.x, slot.to.x), lerp(slot.from.y, slot.to.y), lerp(slot.from.z, slot.to.z)});
-            break;
-        case TweenKind::Shake: ApplyShake(slot, target, linear); break;
-        case TweenKind::Fade: ImageOf(target).SetAlpha(lerp(slot.from.x, slot.to.x)); break;
-        case TweenKind::Fill: ImageOf(target).SetFillAmount(lerp(slot.from.x, slot.to.x)); break;
+        }
+        case TweenKind::Fade: ImageOf(target).SetAlpha(running.from.x + (running.to.x - running.from.x) * eased); break;
+        case TweenKind::Fill: ImageOf(target).SetFillAmount(running.from.x + (running.to.x - running.from.x) * eased); break;
     }
-}
-
-// A shake's timing is its path's: linear between points, whatever the ease.
-void TweenSystem::ApplyShake(Slot& slot, SceneEntity& target, float linear) {
-    const ShakePath& path = shakePaths_[slot.shakePath];
-    TransformOf(target).SetLocalPosition(slot.from + SampleShakePath(path.points, path.times, linear));
-}
-
-bool TweenSystem::Live(const Entry& entry) const {
-    const Slot& slot = slots_[entry.index];
-    return slot.active && slot.generation == entry.generation;
-}
-
-void TweenSystem::Compact() {
-    std::size_t kept = 0;
-    for (const Entry& entry : order_)
-        if (Live(entry)) order_[kept++] = entry;
-    order_.resize(kept);
-    orderDirty_ = false;
 }

@@ -1,13 +1,14 @@
 #pragma once
-// Runs every tween in the tween phase of the frame. Tweens live in a pool of slots that are reused,
-// so starting one allocates nothing once the pool has grown; they update in creation order, so of
-// two tweens on one property the newer writes last.
+// Runs every tween in the tween phase of the frame. The per-frame state of running tweens is kept
+// dense and in creation order, so the phase streams through it and the newer of two tweens on one
+// property writes last. Handles, callbacks and shake paths live in side tables that are reused, so
+// starting a tween allocates nothing once the tables have grown.
 #include <cstdint>
 #include <vector>
 
 #include "engine/loop/EngineSystem.h"
 #include "platform/Delegate.h"
-#include "platform/Handle.h"
+#include "platform/SceneEntity.h"
 #include "platform/Tween.h"
 #include "platform/Vector3.h"
 
@@ -49,59 +50,64 @@ public:
     void OnTweens(Engine& engine) override;
 
 private:
-    struct Slot {
-        Handle<SceneEntity> target;
-        std::uint32_t generation = 1;
+    // What the phase touches every frame, one per running tween, in creation order.
+    struct Running {
+        std::uint32_t entityIndex = 0;       // the target, checked against the entity table
+        std::uint32_t entityGeneration = 0;  // 0: the target was never registered
+        std::uint32_t id = 0;                // its handle's entry
         int firstFrame = 0;
-        int loops = 1;  // legs in all; -1 for ever
-        float duration = 0;
-        double elapsed = 0;  // double: long tweens keep their frame-exact timing
+        double elapsed = 0;    // double: long tweens keep their frame-exact timing
+        double endTime = 0;    // when it completes (a hair early, for rounding); infinite for endless loops
+        float perSecond = 0;   // legs per second: 1/duration, 0 for an instant tween
         float overshoot = Tweens::kDefaultOvershoot;
-        float period = 0;
         Vector3 from{};
         Vector3 to{};
-        TweenShake shake;
-        std::uint32_t shakePath = 0;
         TweenKind kind = TweenKind::LocalMove;
         Ease ease = Tweens::kDefaultEase;
-        bool active = false;
+        bool live = true;
         bool started = false;
         bool realTime = false;
         bool yoyo = false;
         bool hasUpdate = false;
         bool hasComplete = false;
     };
+    // Everything else, by handle entry; entries are reused with a new generation.
     struct Entry {
-        std::uint32_t index;
-        std::uint32_t generation;  // a released slot may be reused before its old entry is compacted out
+        std::uint32_t generation = 1;
+        std::uint32_t running = 0;  // index into running_ while active
+        bool active = false;
+        int loops = 1;  // legs in all; -1 for ever
+        float duration = 0;
+        TweenShake shake;
+        std::uint32_t shakePath = 0;
+        Delegate<void()> onUpdate;
+        Delegate<void()> onComplete;
     };
-    Slot* Find(const Tween& tween);
-    const Slot* Find(const Tween& tween) const;
-    std::uint32_t Acquire();
-    void Release(std::uint32_t index);
-    bool Live(const Entry& entry) const;
-    bool Advance(std::uint32_t index, double step);
-    void Begin(Slot& slot, SceneEntity& target);
-    void Apply(Slot& slot, SceneEntity& target, float eased, float linear);
-    void ApplyShake(Slot& slot, SceneEntity& target, float linear);
-    void Finish(std::uint32_t index, SceneEntity* target);
-    void Compact();
-
-    Engine& engine_;
-    std::vector<Slot> slots_;
-    std::vector<Delegate<void()>> onUpdate_;    // cold: by slot
-    std::vector<Delegate<void()>> onComplete_;  // cold: by slot
-    // Shake paths have their own pool, so a shake reuses a path's storage whichever slot it gets.
+    // Shake paths have their own pool, so a shake reuses a path's storage whichever entry it gets.
     struct ShakePath {
         std::vector<Vector3> points;
         std::vector<float> times;
     };
+
+    Running* Find(const Tween& tween);
+    const Running* Find(const Tween& tween) const;
+    std::uint32_t AcquireEntry();
+    void Release(Running& running);
+    SceneEntity* TargetOf(const Running& running) const;
+    void Retime(Running& running, const Entry& entry);
+    void Advance(std::size_t index, double step);
+    void Begin(Running& running, SceneEntity& target);
+    void Apply(Running& running, SceneEntity& target, float eased, float linear);
+    void Compact();
+
+    Engine& engine_;
+    std::vector<Running> running_;
+    std::vector<Entry> entries_;
+    std::vector<std::uint32_t> freeEntries_;
     std::vector<ShakePath> shakePaths_;
     std::vector<std::uint32_t> freeShakePaths_;
-    std::vector<std::uint32_t> freeSlots_;
-    std::vector<Entry> order_;  // running tweens in creation order
     int activeCount_ = 0;
     int lastPhaseFrame_ = -1;
-    bool orderDirty_ = false;
+    bool dirty_ = false;  // running_ holds finished tweens to compact out
     std::uint32_t serial_;
 };

@@ -1,6 +1,4 @@
 // UI element declarations and their few rules; drawing belongs to the renderer.
-#include <cmath>
-
 #include "platform/Button.h"
 #include "platform/GameObject.h"
 #include "platform/Image.h"
@@ -33,11 +31,6 @@ const ComponentType& Image::StaticType() {
                                           .Field<&Image::fillAmount_>("fillAmount")
                                           .Field<&Image::sprite_>("sprite");
     return type;
-}
-
-void Image::SetFillAmount(float amount) {
-    if (std::isnan(amount)) amount = 0;
-    fillAmount_ = amount < 0 ? 0 : (amount > 1 ? 1 : amount);
 }
 
 const ComponentType& Text::StaticType() {
