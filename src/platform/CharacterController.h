@@ -9,7 +9,7 @@ class CharacterController : public Collider {
 public:
     const ComponentType& Type() const override { return StaticType(); }
     static const ComponentType& StaticType();
-    Shape shape() const override { return Shape::Capsule; }
+    Shape shape() const override { return Shape::Character; }
 
     float radius = 0.5f;
     // Total height, caps included; the capsule stands upright around `center`.

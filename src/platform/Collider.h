@@ -27,7 +27,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    enum class Shape { Box, Sphere, Capsule };
+    enum class Shape { Box, Sphere, Capsule, Character };
     virtual Shape shape() const = 0;
 
 private:

@@ -1,6 +1,8 @@
 // The navigation agent component: its content declaration, destinations and remaining distance.
 #include "platform/NavMeshAgent.h"
 
+#include <cmath>
+
 #include "engine/nav/NavigationSystem.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -29,6 +31,7 @@ void NavMeshAgent::OnDisable() {
 }
 
 bool NavMeshAgent::SetDestination(Vector3 target) {
+    if (!std::isfinite(target.x) || !std::isfinite(target.y) || !std::isfinite(target.z)) return false;
     NavigationSystem* navigation = NavigationSystem::Active();
     if (!isActiveAndEnabled() || navigation == nullptr || !navigation->hasMesh()) {
         Log::Error(kNotPlaced);

@@ -8,7 +8,6 @@
 #include <cmath>
 
 #include "engine/loop/Engine.h"
-#include "platform/CharacterController.h"
 #include "platform/Collider.h"
 #include "platform/GameObject.h"
 #include "platform/NavMeshAgent.h"
@@ -40,13 +39,17 @@ Vector3 BakedHalfExtents(const Collider& collider, Vector3 scale) {
             else half.y = along * scale.y;
             return half;
         }
+        case Collider::Shape::Character: break;  // moves: never baked
     }
     return {};
 }
 
+// Characters, agents and anything on a rigid body move, so they are not part of the level.
 bool IsStaticSolid(const Collider& collider) {
-    return collider.enabled() && !collider.isTrigger && dynamic_cast<const CharacterController*>(&collider) == nullptr &&
-           collider.attachedRigidbody() == nullptr;
+    if (!collider.enabled() || collider.isTrigger || collider.shape() == Collider::Shape::Character) return false;
+    for (const GameObject* o = &collider.gameObject(); o != nullptr; o = o->parent())
+        if (o->GetComponent<NavMeshAgent>() != nullptr) return false;
+    return collider.attachedRigidbody() == nullptr;
 }
 }  // namespace
 

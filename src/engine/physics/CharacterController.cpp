@@ -21,6 +21,7 @@ int CharacterController::Move(Vector3 motion) {
     int flags = CollisionNone;
     grounded_ = false;
     PhysicsWorld* world = PhysicsWorld::Active();
+    if (world != nullptr && !isActiveAndEnabled()) return CollisionNone;  // a switched-off capsule stays put
     const float floorLimit = std::cos(slopeLimit * Mathf::Deg2Rad);
     Vector3 remaining = motion;
     for (int i = 0; i < kSlides; ++i) {

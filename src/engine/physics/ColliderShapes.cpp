@@ -33,11 +33,33 @@ std::unique_ptr<btCollisionShape> MakeCapsule(float radius, float height, int di
 }
 }  // namespace
 
+ShapeKey ShapeKeyOf(const Collider& collider) {
+    ShapeKey key{collider.isTrigger, collider.center, {}, 0};
+    switch (collider.shape()) {
+        case Collider::Shape::Character: {
+            const auto& controller = static_cast<const CharacterController&>(collider);
+            key.dimensions = {controller.radius, controller.height, 0};
+            break;
+        }
+        case Collider::Shape::Box: key.dimensions = static_cast<const BoxCollider&>(collider).size; break;
+        case Collider::Shape::Sphere: key.dimensions = {static_cast<const SphereCollider&>(collider).radius, 0, 0}; break;
+        case Collider::Shape::Capsule: {
+            const auto& capsule = static_cast<const CapsuleCollider&>(collider);
+            key.dimensions = {capsule.radius, capsule.height, 0};
+            key.direction = capsule.direction;
+            break;
+        }
+    }
+    return key;
+}
+
 std::unique_ptr<btCollisionShape> MakeShape(const Collider& collider, Vector3 scale) {
     scale = Abs(scale);
-    if (auto* controller = dynamic_cast<const CharacterController*>(&collider))
-        return MakeCapsule(controller->radius, controller->height, 1, scale);
     switch (collider.shape()) {
+        case Collider::Shape::Character: {
+            const auto& controller = static_cast<const CharacterController&>(collider);
+            return MakeCapsule(controller.radius, controller.height, 1, scale);
+        }
         case Collider::Shape::Box: return MakeBox(static_cast<const BoxCollider&>(collider), scale);
         case Collider::Shape::Sphere: {
             const float s = std::max(scale.x, std::max(scale.y, scale.z));

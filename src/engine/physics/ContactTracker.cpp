@@ -61,6 +61,7 @@ void ContactTracker::Collect(btCollisionDispatcher& dispatcher) {
 }
 
 void ContactTracker::AddPair(ColliderBody* x, ColliderBody* y, const btManifoldPoint& point, bool xIsBody0) {
+    if (x->owner != nullptr && x->owner == y->owner) return;  // parts of one body never touch each other
     const bool trigger = x->collider->isTrigger || y->collider->isTrigger;
     // Triggers need a rigid body (or a character) on one side; collisions a dynamic body.
     if (trigger ? !(HasBody(*x) || HasBody(*y)) : !(IsDynamic(*x) || IsDynamic(*y))) return;

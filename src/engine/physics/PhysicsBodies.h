@@ -27,6 +27,14 @@ inline Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q
 
 struct RigidBodyState;
 
+// The collider fields a Bullet shape was built from; scripts may change them while it is switched on.
+struct ShapeKey {
+    bool trigger = false;
+    Vector3 center{}, dimensions{};
+    int direction = 0;
+    bool operator==(const ShapeKey&) const = default;
+};
+
 struct ColliderBody {
     Collider* collider = nullptr;
     Handle<Collider> handle;
@@ -40,6 +48,7 @@ struct ColliderBody {
     Vector3 lastPosition{};
     Quaternion lastRotation{};
     Vector3 lastScale{};
+    ShapeKey key;
 };
 
 struct RigidBodyState {

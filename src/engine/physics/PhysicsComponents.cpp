@@ -71,7 +71,7 @@ void Collider::OnDisable() {
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
-    if (dynamic_cast<const CharacterController*>(this) != nullptr) return nullptr;
+    if (shape() == Shape::Character) return nullptr;
     for (const GameObject* object = &gameObject(); object != nullptr; object = object->parent())
         if (auto* rigidbody = object->GetComponent<Rigidbody>(); rigidbody && rigidbody->enabled() && !rigidbody->isDestroyed())
             return rigidbody;
@@ -143,7 +143,7 @@ void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
 
 Vector3 Rigidbody::ExplosionForce(float power, Vector3 centre, float radius, float upwardsModifier, Vector3 body) {
     const float distance = Vector3::Distance(centre, body);
-    if (radius > 0 && distance > radius) return {};
+    if (radius < 0 || (radius > 0 && distance > radius)) return {};
     const float strength = radius > 0 ? power * (1.0f - distance / radius) : power;
     const Vector3 from = centre - Vector3::up() * upwardsModifier;
     return (body - from).Normalized() * strength;

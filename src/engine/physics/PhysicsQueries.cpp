@@ -93,8 +93,9 @@ private:
 bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask, bool hitTriggers,
                            RaycastHit* hit) const {
     const float length = direction.Magnitude();
-    if (length < 1e-6f || !(maxDistance > 0)) return false;
+    if (!(length >= 1e-6f) || !(maxDistance > 0) || !std::isfinite(length)) return false;
     const float reach = std::min(maxDistance, kLongestRay);
+    if (!std::isfinite(origin.x) || !std::isfinite(origin.y) || !std::isfinite(origin.z)) return false;
     const btVector3 from = ToBt(origin);
     const btVector3 to = ToBt(origin + direction / length * reach);
     NearestRay ray(from, to, layerMask, hitTriggers);

@@ -41,6 +41,7 @@ PhysicsWorld::PhysicsWorld()
     colliders_.reserve(1024);
     bodies_.reserve(128);
     debugLines_.reserve(1024);
+    changed_.reserve(64);
     previous_ = g_world;
     g_world = this;
     engine_ = Engine::Current();
@@ -87,9 +88,10 @@ void PhysicsWorld::Add(Collider& collider) {
     body.handle = Handle<Collider>(&collider);
     body.id = nextId_++;
     body.lastScale = collider.gameObject().transform().lossyScale();
+    body.key = ShapeKeyOf(collider);
     body.shape = MakeShape(collider, body.lastScale);
     body.shape->setUserPointer(&body);
-    body.countsAsBody = dynamic_cast<CharacterController*>(&collider) != nullptr;
+    body.countsAsBody = collider.shape() == Collider::Shape::Character;
     collider.body_ = &body;
     colliders_.push_back(std::move(owned));
 
@@ -290,9 +292,22 @@ void PhysicsWorld::OnPhysics(Engine& engine) {
 }
 
 void PhysicsWorld::SyncBeforeStep() {
+    RebuildChangedShapes();
     for (auto& state : bodies_) SyncBody(*state);
     for (auto& body : colliders_)
         if (body->object && !body->collider->levelGeometry) SyncStandalone(*body);
+}
+
+// A script that changed a collider's size, centre or trigger flag after switching it on gets the new
+// volume from the next step on: the collider joins the world again.
+void PhysicsWorld::RebuildChangedShapes() {
+    changed_.clear();
+    for (auto& body : colliders_)
+        if (!(body->key == ShapeKeyOf(*body->collider))) changed_.push_back(body->collider);
+    for (Collider* collider : changed_) {
+        Remove(*collider);
+        Add(*collider);
+    }
 }
 
 void PhysicsWorld::SyncStandalone(ColliderBody& body) {

@@ -73,6 +73,7 @@ private:
     void ApplySettings(RigidBodyState& state);
     void ReattachBelow(GameObject& root);
     void SyncBeforeStep();
+    void RebuildChangedShapes();
     void SyncAfterStep();
     void SyncStandalone(ColliderBody& body);
     void SyncBody(RigidBodyState& state);
@@ -86,6 +87,7 @@ private:
 
     std::vector<std::unique_ptr<ColliderBody>> colliders_;
     std::vector<std::unique_ptr<RigidBodyState>> bodies_;
+    std::vector<Collider*> changed_;
     std::uint32_t nextId_ = 1;
     ContactTracker contacts_;
     std::vector<DebugLine> debugLines_;

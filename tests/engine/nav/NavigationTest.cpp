@@ -107,6 +107,15 @@ TEST_F(NavigationTest, DisabledAgentDoesNotMoveAndRefusesDestinations) {
     EXPECT_NEAR(agent.transform().position().z, -8, 0.05f);
 }
 
+TEST_F(NavigationTest, CollidersOfAgentsAreNotBakedAsObstacles) {
+    NavMeshAgent& agent = Agent({-8, 0, -5});
+    Add<CapsuleCollider>(agent.gameObject()).center = {0, 1, 0};
+    ASSERT_TRUE(navigation->Bake(*engine));
+    Vector3 onMesh;
+    EXPECT_TRUE(navigation->SamplePosition({-8, 0, -5}, 0.2f, onMesh));  // no hole where it stands
+    EXPECT_TRUE(agent.SetDestination({8, 0, -5}));
+}
+
 TEST_F(NavigationTest, AgentOffTheMeshIsRefused) {
     NavMeshAgent& agent = Agent({50, 0, 50});
     EXPECT_FALSE(agent.SetDestination({0, 0, -5}));

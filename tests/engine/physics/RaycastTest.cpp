@@ -138,3 +138,16 @@ TEST_F(PhysicsFixture, RaysMeetSpheresCapsulesAndTurnedBoxesWhereTheirSurfacesAr
         EXPECT_LT(Vector3::Dot(hit.normal, c.direction), 0);  // faces the ray
     }
 }
+
+TEST_F(PhysicsFixture, ShapeChangesMadeWhileSwitchedOnApplyFromTheNextStep) {
+    GameObject& plank = Object("Plank");
+    BoxCollider& box = Add<BoxCollider>(plank);  // joins the world as a unit cube
+    box.size = {1, 1, 10};
+    EXPECT_FALSE(Physics::Raycast({0, 0, 4}, {1, 0, 0}, 5));
+    Step(2);
+    EXPECT_TRUE(Physics::Raycast({-2, 0, 4}, {1, 0, 0}, 5));
+    box.isTrigger = true;
+    Physics::SetQueriesHitTriggers(false);
+    Step(2);
+    EXPECT_FALSE(Physics::Raycast({-2, 0, 4}, {1, 0, 0}, 5));
+}

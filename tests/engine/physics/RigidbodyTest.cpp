@@ -16,6 +16,7 @@ TEST(ExplosionForce, DirectionAndFalloff) {
         {"lifted: from the centre lowered by the modifier", 10, 5, 4, {0, 0, 0}, {3, 0, 0}, {2.4f, 3.2f, 0}},
         {"at the centre with lift: straight up", 10, 5, 3, {1, 1, 1}, {1, 1, 1}, {0, 10, 0}},
         {"at the centre without lift: nothing", 10, 5, 0, {1, 1, 1}, {1, 1, 1}, {0, 0, 0}},
+        {"a negative radius reaches nothing", 10, -1, 0, {0, 0, 0}, {0, 0, 0.5f}, {0, 0, 0}},
     };
     for (const ExplosionCase& c : cases) {
         SCOPED_TRACE(c.what);

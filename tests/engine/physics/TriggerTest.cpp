@@ -24,9 +24,16 @@ TEST_F(PhysicsFixture, CallbacksReachDisabledBehavioursAndTheRigidBodysObject) {
     EXPECT_EQ(Contacts("Car"), (std::vector<std::string>{"Car: enter Gate"}));
 }
 
-TEST_F(PhysicsFixture, TriggersWithoutAnyBodyNearbyStayQuiet) {
+TEST_F(PhysicsFixture, TriggersWithoutABodyAndPartsOfOneBodyStayQuiet) {
     Probe(Box("A", {0, 0, 0}, {1, 1, 1}, true).gameObject());
     Probe(Box("B", {0, 0, 0.5f}, {1, 1, 1}).gameObject());
+    GameObject& animal = Object("Animal", nullptr, false);
+    animal.transform().SetPosition({10, 0, 0});
+    Add<Rigidbody>(animal).isKinematic = true;
+    Probe(animal);
+    animal.SetActive(true);
+    Probe(Box("Body", {10, 0, 0}, {1, 1, 1}, false, 0, &animal).gameObject());
+    Probe(Box("Reach", {10, 0, 0}, {2, 2, 2}, true, 0, &animal).gameObject());
     Step(5);
     EXPECT_TRUE(contacts.empty());
 }
