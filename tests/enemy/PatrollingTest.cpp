@@ -2,6 +2,7 @@
 #include "enemy/EnemyWayPointBehaviour.h"
 #include "engine/nav/NavigationSystem.h"
 #include "platform/Preferences.h"
+#include "support/AllocationCounter.h"
 
 class PatrollingTest : public EnemyStage {
 protected:
@@ -186,4 +187,21 @@ TEST_F(PatrollingTest, EmptyPathsAndBareWaypointsKeepTheEnemyRunning) {
     EXPECT_EQ(std::vector<int>(reached.begin(), reached.begin() + 2), (std::vector<int>{0, 1}));
     EXPECT_TRUE(Logged("Waypoint Bare/Bare-0 has no EnemyWayPointBehaviour; passing it as NONE", LogLevel::Warning));
     EXPECT_FALSE(Logged("Patrolling", LogLevel::Error));
+}
+
+TEST_F(PatrollingTest, APatrollingEnemyThatLooksAndWatchesForDoorsAllocatesNothingPerFrame) {
+    SKIP_WITHOUT_ALLOCATION_COUNTER();
+    GameObject& path = Path("Path", {{0, WayPointTask::NONE, 0}, {18, WayPointTask::NONE, 0}});
+    Enemy nun = Patroller(path);
+    ASSERT_TRUE(baked);
+    GameObject& watched = PlayerBody({5, 0, 4});
+    const ComponentType& type = EnemyAgentBehavior::StaticType();
+    *static_cast<bool*>(type.FieldAddress(*nun.brain, *type.FindField("StartDetection"))) = true;  // as content may preset
+    nun.brain->Target = &watched;
+    nun.brain->CanDetect = false;
+    Step(30);  // past the first waypoint and on its way to the far one
+    AllocationCounter::Start();
+    Step(120);
+    EXPECT_EQ(AllocationCounter::Stop(), 0);
+    EXPECT_EQ(nun.state(), AgentState::Patrolling);
 }
