@@ -63,7 +63,7 @@ Levels MakeLevel(Engine& e, int mode, int level) {
         record.Pickables.push_back(pickable);
     }
     record.EndCinObj.push_back(Hidden(e, "EndCin_" + tag));
-    record.EndCinTime.push_back(6);
+    record.EndCinTime.push_back(GameplayFixture::kEndCinTime);
     record.LevelTime = 90.0f + float(level);
     record.hint = level == 5;
     record.hintText = "Look under the bed";
@@ -71,9 +71,9 @@ Levels MakeLevel(Engine& e, int mode, int level) {
     return record;
 }
 
-void BuildDirector(Engine& e, GamePlayHandler& d, int startCinTime) {
+void BuildDirector(Engine& e, GamePlayHandler& d) {
     d.GameModes.resize(2);
-    for (int level = 0; level < 20; ++level) d.GameModes[0].GameLevels.push_back(MakeLevel(e, 0, level));
+    for (int level = 0; level < GameplayFixture::kLevels; ++level) d.GameModes[0].GameLevels.push_back(MakeLevel(e, 0, level));
     for (int level = 0; level < 3; ++level) d.GameModes[1].GameLevels.push_back(MakeLevel(e, 1, level));
     d.Player = e.CreateObject("Player");
     d.PlayerCam = e.CreateObject("PlayerCam");
@@ -86,7 +86,7 @@ void BuildDirector(Engine& e, GamePlayHandler& d, int startCinTime) {
     d.ContinueBtn = Hidden(e, "ContinueBtn");
     d.ContinuePanel = Hidden(e, "ContinuePanel");
     d.StartCinObj = Hidden(e, "StartCin");
-    d.StartCinTime = startCinTime;
+    d.StartCinTime = GameplayFixture::kStartCinTime;
     d.TimerText = e.CreateObject("TimerText");
     d.TimerImg = e.CreateObject("TimerImg");
     d.hintObj = Hidden(e, "HintOffer");
@@ -154,7 +154,7 @@ void GameplayFixture::SetUp() {
         GameObject& timerObject = e.CreateObject("GameTimer");
         timer = &timerObject.AddComponent<GameTimer>();
         timer->TimerUI = &e.CreateObject("TimerUI").AddComponent<Text>();
-        BuildDirector(e, *director, kStartCinTime);
+        BuildDirector(e, *director);
         director->GameTimer = timerObject;
         BuildHud(e, *hud);
         BuildProps(e, *props);

@@ -14,12 +14,13 @@
 #include "support/EngineFixture.h"
 
 class GameplayFixture : public EngineFixture {
-protected:
+public:
     static constexpr int kLevels = 20;
     // Every level's end cinematic lasts this long; the continue button waits as long.
     static constexpr int kEndCinTime = 6;
     static constexpr int kStartCinTime = 8;
 
+protected:
     void SetUp() override;
 
     // Stores the saved level, holds `heldLevel` in the game state and loads the GamePlay scene; its
