@@ -10,8 +10,6 @@
 const ComponentType& Patrolling::StaticType() {
     static const ComponentType type = ComponentType::Of<Patrolling>("Patrolling")
                                           .Field<&Patrolling::PatrolPointsParent>("PatrolPointsParent")
-                                          .Field<&Patrolling::CurrentWayPointIndex>("CurrentWayPointIndex")
-                                          .Field<&Patrolling::IsGoingBack>("IsGoingBack")
                                           .Field<&Patrolling::SwitchDistance>("SwitchDistance")
                                           .Field<&Patrolling::CanPatrol>("CanPatrol")
                                           .Method<&Patrolling::Patrol>("Patrol")

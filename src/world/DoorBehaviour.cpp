@@ -1,5 +1,7 @@
 #include "world/DoorBehaviour.h"
 
+#include "platform/Collider.h"
+
 const ComponentType& DoorBehaviour::StaticType() {
     static const ComponentType type = ComponentType::Of<DoorBehaviour>("DoorBehaviour")
                                           .Field<&DoorBehaviour::IsOpen>("IsOpen")
@@ -11,8 +13,10 @@ const ComponentType& DoorBehaviour::StaticType() {
     return type;
 }
 
-// Every object here may move; there is no static flag to clear, so only the components are taken.
 void DoorBehaviour::Start() {
+    // Movable, not static: its colliders stop counting as fixed level geometry and follow the swing.
+    for (const auto& component : gameObject().components())
+        if (auto* collider = dynamic_cast<Collider*>(component.get())) collider->levelGeometry = false;
     tween = gameObject().GetComponent<PersonalTween>();
     auds = gameObject().GetComponent<AudioSource>();
 }

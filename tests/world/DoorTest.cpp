@@ -1,4 +1,5 @@
 #include "platform/AudioSource.h"
+#include "platform/Physics.h"
 #include "platform/Tween.h"
 #include "world/DoorBehaviour.h"
 #include "world/DoorsOpen.h"
@@ -43,6 +44,26 @@ TEST_F(DoorTest, APersonalTweenDoorSwingsOpenAfterItsDelayAndBackOnClose) {
     EXPECT_NEAR(Yaw(), 0, 1.0);
     EXPECT_FALSE(tween->simulatingReverse());
     EXPECT_EQ(PlayedEffects("Door"), (std::vector<std::string>{"Creak", "Creak"}));
+}
+
+TEST_F(DoorTest, ADoorMarkedAsLevelGeometryBecomesMovableAndItsColliderSwingsWithIt) {
+    GameObject& door = Object("Door", nullptr, false);
+    BoxCollider& panel = Add<BoxCollider>(door);
+    panel.size = {0.1f, 2, 1};
+    panel.center = {0, 0, 0.5f};  // hinged at the object's origin
+    panel.levelGeometry = true;
+    door.SetActive(true);
+    tween = &Add<PersonalTween>(door);
+    tween->TargetVector = {0, 90, 0};
+    tween->Speed = 180;
+    Add<AudioSource>(door);
+    DoorBehaviour& behaviour = Add<DoorBehaviour>(door);
+    Begin();
+    EXPECT_FALSE(panel.levelGeometry);
+    EXPECT_TRUE(Physics::Raycast({-1, 0, 0.5f}, {1, 0, 0}, 2));  // closed: across the doorway
+    behaviour.Open();
+    RunSeconds(1);
+    EXPECT_FALSE(Physics::Raycast({-1, 0, 0.5f}, {1, 0, 0}, 2));  // swung open out of the way
 }
 
 TEST_F(DoorTest, ALockedDoorIgnoresOpeningSilentlyYetClosesWithSound) {
