@@ -2,6 +2,7 @@
 
 #include "engine/nav/NavigationSystem.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/services/TouchControlsSystem.h"
 #include "platform/CharacterController.h"
 #include "platform/Collider.h"
 #include "platform/FirstPersonController.h"
@@ -195,4 +196,18 @@ TEST_F(PlayerBodyTest, PlayerFallsOntoTheFloorAndIsStoppedByTheWall) {
         Step();
     }
     EXPECT_LT(player.transform().position().z, -0.75f + 1e-3f);  // the wall's face less the capsule's radius
+}
+
+TEST_F(PlayerBodyTest, TouchControlsWalkAndTurnThePlayer) {
+    FirstPersonController& player = Player({-8, 1, -5});
+    ScriptedTouchInput& touch = *TouchControlsSystem::Of(*engine).scripted();
+    touch.SetLookDelta({1.5f, 0});  // degrees each frame
+    Step(60);
+    EXPECT_NEAR(player.transform().eulerAngles().y, 90, 1e-2f);
+    touch.SetLookDelta({});
+    touch.SetMovement({0, 1});
+    RunSeconds(1);
+    touch.SetMovement({});
+    Step(10);
+    EXPECT_NEAR(player.transform().position().x, -8 + player.walkSpeed, 0.15f);
 }
