@@ -31,7 +31,8 @@ public:
     FirstPersonInput input;
 
     // Walks along a navigation path to `destination` (straight there when there is no mesh).
-    // False when no path leads there. Move input cancels the walk.
+    // False when no path leads there. Move input cancels the walk; so does being held up (by a closed
+    // door, say) for half a second.
     bool MoveTo(Vector3 destination);
     void StopWalking() { cornerCount_ = 0; }
     bool isWalking() const { return cornerCount_ > 0; }
@@ -52,4 +53,5 @@ private:
     std::array<Vector3, kMaxCorners> corners_{};
     int cornerCount_ = 0;
     int nextCorner_ = 0;
+    int heldUpFrames_ = 0;
 };

@@ -32,7 +32,8 @@ inline constexpr int AllLayers = ~0;
 inline constexpr float Infinity = std::numeric_limits<float>::infinity();
 
 // The nearest collider on a layer of `layerMask` that the ray meets within `maxDistance`. A collider
-// that contains `origin` is not hit.
+// that contains `origin` is not hit. Colliders are where the last physics step found them (a character
+// controller where its last Move left it).
 bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance = Infinity,
              LayerMask layerMask = DefaultRaycastLayers,
              QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);

@@ -15,6 +15,8 @@
 namespace {
 // Within this horizontal distance a path corner counts as reached.
 constexpr float kCornerReached = 0.05f;
+// Seconds a walk along a path may make no headway before it ends.
+constexpr float kGiveUpAfter = 0.5f;
 
 Vector3 Flat(Vector3 v) { return {v.x, 0, v.z}; }
 }  // namespace
@@ -33,6 +35,7 @@ void FirstPersonController::Awake() { body_ = gameObject().GetComponent<Characte
 bool FirstPersonController::MoveTo(Vector3 destination) {
     cornerCount_ = 0;
     nextCorner_ = 0;
+    heldUpFrames_ = 0;
     NavigationSystem* navigation = NavigationSystem::Active();
     if (navigation == nullptr || !navigation->hasMesh()) {
         corners_[0] = destination;
@@ -68,7 +71,13 @@ void FirstPersonController::Update() {
     } else if (isWalking()) {
         motion = WalkStep(dt);
     }
-    if (motion.SqrMagnitude() > 0) body_->Move(motion);
+    if (motion.SqrMagnitude() > 0) {
+        const Vector3 before = transform().position();
+        body_->Move(motion);
+        const float moved = Flat(transform().position() - before).Magnitude();
+        heldUpFrames_ = isWalking() && moved < 0.1f * Flat(motion).Magnitude() ? heldUpFrames_ + 1 : 0;
+        if (heldUpFrames_ * dt >= kGiveUpAfter) StopWalking();
+    }
     fallSpeed_ -= Physics::gravity().y * dt;
     if (body_->Move({0, -fallSpeed_ * dt, 0}) & CollisionBelow) fallSpeed_ = 0;
 }

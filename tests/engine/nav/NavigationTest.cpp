@@ -7,6 +7,7 @@
 #include "platform/Collider.h"
 #include "platform/FirstPersonController.h"
 #include "platform/NavMeshAgent.h"
+#include "platform/Rigidbody.h"
 #include "support/EngineFixture.h"
 
 // A 20 m square floor (top at y = 0) with a wall across the middle, 12 m wide, leaving gaps at the sides.
@@ -169,6 +170,20 @@ TEST_F(PlayerBodyTest, MoveToWalksThePlayerAlongAPathAroundTheWall) {
     EXPECT_NEAR(at.x, 0, 0.1f);
     EXPECT_NEAR(at.z, 5, 0.1f);
     EXPECT_NEAR(at.y, 1, 0.05f);  // standing on the floor
+}
+
+TEST_F(PlayerBodyTest, AWalkHeldUpByAClosedDoorEnds) {
+    // Doors move, so they carry a kinematic body and the bake walks through them.
+    GameObject& door = Object("Door", nullptr, false);
+    door.transform().SetPosition({-8, 1, 0});
+    Add<Rigidbody>(door).isKinematic = true;
+    Add<BoxCollider>(door).size = {4, 2, 0.5f};
+    door.SetActive(true);
+    FirstPersonController& player = Player({-8, 1, -5});
+    ASSERT_TRUE(player.MoveTo({-8, 0, 5}));
+    RunSeconds(3);
+    EXPECT_FALSE(player.isWalking());
+    EXPECT_LT(player.transform().position().z, -0.7f);
 }
 
 TEST_F(PlayerBodyTest, MoveInputWalksTheWayTheBodyFacesAndLookTurnsBodyAndCamera) {

@@ -83,3 +83,25 @@ TEST_F(RigidbodyTest, ScriptsCanTeleportADynamicBody) {
     EXPECT_NEAR(body.gameObject().transform().position().y, 20, 1e-4f);
     EXPECT_NEAR(body.velocity().x, 1, 1e-4f);
 }
+
+TEST_F(RigidbodyTest, ABodyAddedLaterTakesTheCollidersBelowItAndReleasesThemWhenRemoved) {
+    GameObject& crate = Box("Crate", {0, 5, 0}, {1, 1, 1}).gameObject();
+    Box("Lid", {0, 5.75f, 0}, {1, 0.5f, 1}, false, 0, &crate);
+    Rigidbody& body = Add<Rigidbody>(crate);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.collider->gameObject().name(), "Lid");
+    EXPECT_EQ(hit.gameObject, &crate);
+    RunSeconds(0.5);
+    const float fallen = crate.transform().position().y;
+    EXPECT_LT(fallen, 4.0f);  // both boxes fall together as one body
+    EXPECT_NEAR(crate.FindChild("Lid")->transform().position().y, fallen + 0.75f, 1e-4f);
+    body.isKinematic = true;  // held: it stops where it is
+    RunSeconds(0.5);
+    EXPECT_NEAR(crate.transform().position().y, fallen, 1e-4f);
+    Behaviour::Destroy(body);
+    Step(2);
+    ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.gameObject->name(), "Lid");
+    EXPECT_EQ(hit.rigidbody, nullptr);
+}
