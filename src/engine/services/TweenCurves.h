@@ -29,9 +29,8 @@ inline float FlashWave(Ease ease, float u, float overshoot) {
 
 // The period only matters for damped flashes; 0 (the default, and all the game uses) gives the
 // undamped wave above, and other periods are treated alike.
-inline float Evaluate(Ease ease, float u, float overshoot) {
-    if (!(u > 0)) u = 0;
-    if (u > 1) u = 1;
+// For `u` already in [0, 1].
+inline float EvaluateUnit(Ease ease, float u, float overshoot) {
     switch (ease) {
         case Ease::Linear: return u;
         case Ease::InQuad: return InQuad(u);
@@ -43,5 +42,11 @@ inline float Evaluate(Ease ease, float u, float overshoot) {
         case Ease::Flash: return FlashWave(ease, u, overshoot);
     }
     return u;
+}
+
+inline float Evaluate(Ease ease, float u, float overshoot) {
+    if (!(u > 0)) u = 0;
+    if (u > 1) u = 1;
+    return EvaluateUnit(ease, u, overshoot);
 }
 }  // namespace tween_curves

@@ -230,18 +230,50 @@ void TweenSystem::OnTweens(Engine& engine) {
     const double realStep = engine.realStep();
     // Tweens started by callbacks during the phase are appended behind `count` and wait a frame.
     const std::size_t count = running_.size();
+    const detail::EntityTable* table = detail::g_entities;
+    if (table != nullptr && table->serial != serial_) table = nullptr;
     for (std::size_t i = 0; i < count; ++i) {
-        const Running& running = running_[i];
+        Prefetch(i, count);
+        Running& running = running_[i];
         if (!running.live || running.firstFrame > frame) continue;
         const double step = running.realTime ? realStep : gameStep;
         if (step < kSkippedStep) continue;
-        Advance(i, step);
+        // Read the table afresh: a callback may have made objects and so moved it.
+        SceneEntity* target = nullptr;
+        if (table != nullptr && running.entityIndex < table->slots.size()) {
+            const detail::EntitySlot& slot = table->slots[running.entityIndex];
+            if (slot.generation == running.entityGeneration) target = slot.entity;
+        }
+        if (target == nullptr) {  // the target died: dropped without its completion
+            Release(running);
+            continue;
+        }
+        if (!running.started) Begin(running, *target);
+        const bool done = Move(running, *target, step);
+        if (done || running.hasUpdate) AfterMove(running, done);
     }
     if (dirty_) Compact();
 }
 
+// Targets are scattered through memory: ask for the entity slot, then the target, a few tweens ahead
+// of their update so the phase does not wait on each in turn.
+inline void TweenSystem::Prefetch(std::size_t index, std::size_t count) const {
+    constexpr std::size_t kSlotAhead = 16;
+    constexpr std::size_t kTargetAhead = 8;
+    const detail::EntityTable* table = detail::g_entities;
+    if (table == nullptr) return;
+    if (index + kSlotAhead < count) {
+        const std::uint32_t entity = running_[index + kSlotAhead].entityIndex;
+        if (entity < table->slots.size()) __builtin_prefetch(&table->slots[entity]);
+    }
+    if (index + kTargetAhead < count) {
+        const std::uint32_t entity = running_[index + kTargetAhead].entityIndex;
+        if (entity < table->slots.size()) __builtin_prefetch(table->slots[entity].entity, 1);
+    }
+}
+
 // Advances one tween by `step`, writes its value and runs its callbacks.
-void TweenSystem::Advance(std::size_t index, double step) {
+inline void TweenSystem::Advance(std::size_t index, double step) {
     Running& running = running_[index];
     SceneEntity* target = TargetOf(running);
     if (target == nullptr) {  // the target died: dropped without its completion
@@ -249,8 +281,13 @@ void TweenSystem::Advance(std::size_t index, double step) {
         return;
     }
     if (!running.started) Begin(running, *target);
-    running.elapsed += step;
+    const bool done = Move(running, *target, step);
+    if (done || running.hasUpdate) AfterMove(running, done);
+}
 
+// The clock and the value: the part every tween runs every frame.
+__attribute__((always_inline)) inline bool TweenSystem::Move(Running& running, SceneEntity& target, double step) {
+    running.elapsed += step;
     long leg = 0;
     float u = 1;
     const bool done = running.elapsed >= running.endTime;
@@ -269,12 +306,13 @@ void TweenSystem::Advance(std::size_t index, double step) {
     }
     // The way back of a yoyo is the forward leg played backwards in time.
     if (running.yoyo && (leg & 1) != 0) u = 1 - u;
-    Apply(running, *target, tween_curves::Evaluate(running.ease, u, running.overshoot), u);
-    if (!running.hasUpdate && !(done && running.hasComplete)) {
-        if (done) Release(running);
-        return;
-    }
-    // Callbacks may start tweens (and so move the running list) or kill this one.
+    Apply(running, target, tween_curves::EvaluateUnit(running.ease, u, running.overshoot), u);
+    return done;
+}
+
+// Update and completion callbacks; they may start tweens (and so move the running list) or kill
+// this one, so it is looked up again by its handle after each.
+__attribute__((noinline)) void TweenSystem::AfterMove(Running& running, bool done) {
     const std::uint32_t id = running.id;
     const std::uint32_t generation = entries_[id].generation;
     const auto stillThis = [&] { return entries_[id].active && entries_[id].generation == generation; };
@@ -290,7 +328,7 @@ void TweenSystem::Advance(std::size_t index, double step) {
 }
 
 // The start value is read at the first update, not when the tween was made.
-void TweenSystem::Begin(Running& running, SceneEntity& target) {
+__attribute__((noinline)) void TweenSystem::Begin(Running& running, SceneEntity& target) {
     running.started = true;
     switch (running.kind) {
         case TweenKind::LocalMove: running.from = TransformOf(target).localPosition(); break;
@@ -315,7 +353,7 @@ void TweenSystem::Begin(Running& running, SceneEntity& target) {
 }
 
 // A shake's timing is its path's (linear between points, whatever the ease).
-inline void TweenSystem::Apply(Running& running, SceneEntity& target, float eased, float linear) {
+__attribute__((always_inline)) inline void TweenSystem::Apply(Running& running, SceneEntity& target, float eased, float linear) {
     switch (running.kind) {
         case TweenKind::LocalMove: TransformOf(target).SetLocalPosition(Lerp(running.from, running.to, eased)); break;
         case TweenKind::Scale: TransformOf(target).SetLocalScale(Lerp(running.from, running.to, eased)); break;

@@ -95,7 +95,10 @@ private:
     void Release(Running& running);
     SceneEntity* TargetOf(const Running& running) const;
     void Retime(Running& running, const Entry& entry);
+    void Prefetch(std::size_t index, std::size_t count) const;
     void Advance(std::size_t index, double step);
+    bool Move(Running& running, SceneEntity& target, double step);
+    void AfterMove(Running& running, bool done);
     void Begin(Running& running, SceneEntity& target);
     void Apply(Running& running, SceneEntity& target, float eased, float linear);
     void Compact();
