@@ -24,17 +24,21 @@ TEST_F(AnimatorHandlerTest, SpeedEndsSittingAndLyingBeforeItSetsForward) {
 }
 
 TEST_F(AnimatorHandlerTest, EachToggleWritesItsOwnParameterAtOnce) {
-    struct Row { void (AnimatorHandler::*toggle)(bool); const char* parameter; };
+    using Toggle = void (*)(AnimatorHandler&, bool);
+    struct Row { Toggle toggle; const char* parameter; };
     const Row rows[] = {
-        {&AnimatorHandler::Toggle_Seated, "Sit"},     {&AnimatorHandler::Toggle_Laying, "Laying"},
-        {&AnimatorHandler::Toggle_Drink_And_Cough, "DAC"}, {&AnimatorHandler::Toggle_Scared, "scared"},
-        {&AnimatorHandler::Toggle_Looking, "Looking"}, {&AnimatorHandler::Toggle_Kick, "Kick"},
+        {[](AnimatorHandler& a, bool b) { a.Toggle_Seated(b); }, "Sit"},
+        {[](AnimatorHandler& a, bool b) { a.Toggle_Laying(b); }, "Laying"},
+        {[](AnimatorHandler& a, bool b) { a.Toggle_Drink_And_Cough(b); }, "DAC"},
+        {[](AnimatorHandler& a, bool b) { a.Toggle_Scared(b); }, "scared"},
+        {[](AnimatorHandler& a, bool b) { a.Toggle_Looking(b); }, "Looking"},
+        {[](AnimatorHandler& a, bool b) { a.Toggle_Kick(b); }, "Kick"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.parameter);
-        (facade->*row.toggle)(true);
+        row.toggle(*facade, true);
         EXPECT_TRUE(enemy.animator->GetBool(row.parameter));
-        (facade->*row.toggle)(false);
+        row.toggle(*facade, false);
         EXPECT_FALSE(enemy.animator->GetBool(row.parameter));
     }
     facade->SetAnimatorTurn(-0.5f);
