@@ -78,6 +78,8 @@ TEST_F(EnemyAgentBehaviorTest, OnlyTheFirstAttackOfTheSceneFailsTheLevel) {
     EXPECT_EQ(first.state(), AgentState::Attack);
     EXPECT_EQ(second.state(), AgentState::Attack);
     EXPECT_EQ(failures, 0);
+    Step();  // their second frame: the first in scene order wins the latch
+    EXPECT_EQ(failures, 1);
     Step(30);
     EXPECT_EQ(failures, 1);
     EXPECT_TRUE(first.brain->cameraShake->activeSelf());
