@@ -29,6 +29,7 @@ public:
     // Whether the current clip is sounding (a looping clip until stopped).
     bool isPlaying() const;
 
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 

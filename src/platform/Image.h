@@ -21,6 +21,8 @@ public:
     // Out-of-range (and NaN) amounts are held within [0, 1].
     void SetFillAmount(float amount) { fillAmount_ = amount > 0 ? (amount < 1 ? amount : 1.0f) : 0.0f; }
     const Texture& sprite() const { return sprite_; }
+    // Content may write any fill; it is held within [0, 1] from creation on.
+    void Awake() override { SetFillAmount(fillAmount_); }
     void SetSprite(Texture sprite) { sprite_ = std::move(sprite); }
 
 private:

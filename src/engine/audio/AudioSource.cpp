@@ -83,9 +83,11 @@ bool AudioSource::isPlaying() const {
     return loop || Now() - startedAt_ < static_cast<double>(clip.length());
 }
 
+// Content may write any volume; it is held within [0, 1] from creation on.
+void AudioSource::Awake() { volume_ = Unit(volume_); }
+
 // Switching on plays the current clip from its start.
 void AudioSource::OnEnable() {
-    volume_ = Unit(volume_);
     if (playOnAwake && clip) Play();
 }
 
