@@ -7,6 +7,8 @@
 #include "world/FootStepEntity.h"
 #include "world/FootStepPath.h"
 #include "world/GamePlayStage.h"
+#include "support/AllocationCounter.h"
+#include "world/PersonalTween.h"
 #include "world/setActiveOnAwake.h"
 #include "world/toggleFloorLights.h"
 #include "world/triggerDialogue.h"
@@ -132,4 +134,29 @@ TEST_F(SceneTriggersTest, SetActiveOnAwakeActsOnStartNotOnCreation) {
     Begin();
     EXPECT_TRUE(shown.activeSelf());
     EXPECT_FALSE(hidden.activeSelf());
+}
+
+TEST_F(SceneTriggersTest, PropsInMotionAllocateNothingPerFrame) {
+    SKIP_WITHOUT_ALLOCATION_COUNTER();
+    GameObject& trail = Object("Trail");
+    Add<FootStepPath>(trail).SwitchTime = 0.05f;
+    for (const char* name : {"Left", "Right"}) {
+        GameObject& foot = Object(name, &trail);
+        Add<MeshRenderer>(foot);
+        Add<FootStepEntity>(foot).GlowTexture = kGlow;
+    }
+    GameObject& lamp = Object("Lamp");
+    Add<MeshRenderer>(lamp);
+    Add<EmissionChange>(lamp);
+    GameObject& door = Object("Door");
+    PersonalTween& swing = Add<PersonalTween>(door);
+    swing.TargetVector = {0, 90, 0};
+    swing.Speed = 20;
+    swing.SimulateInStart = true;
+    Begin();
+    Step(10);
+    AllocationCounter::Start();
+    Step(120);
+    EXPECT_EQ(AllocationCounter::Stop(), 0);
+    EXPECT_TRUE(swing.simulating());
 }
