@@ -76,6 +76,11 @@ NavigationSystem* NavigationSystem::Active() {
     return g_navigation != nullptr && g_navigation->engine_ == Engine::Current() ? g_navigation : nullptr;
 }
 
+NavigationSystem& NavigationSystem::Of(Engine& engine) {
+    if (NavigationSystem* navigation = engine.GetSystem<NavigationSystem>()) return *navigation;
+    return engine.AddSystem(std::make_unique<NavigationSystem>());
+}
+
 // ---- Baking -----------------------------------------------------------------------------------
 
 void NavigationSystem::OnSceneLoaded(Engine& engine) { Bake(engine); }

@@ -24,6 +24,8 @@ public:
 
     // The system of the running engine, or nullptr.
     static NavigationSystem* Active();
+    // `engine`'s system, added on first use (before the first scene loads, so that scene is baked).
+    static NavigationSystem& Of(Engine& engine);
 
     void OnSceneLoaded(Engine& engine) override;
     void OnNavigation(Engine& engine) override;

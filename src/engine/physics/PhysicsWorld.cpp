@@ -64,6 +64,11 @@ PhysicsWorld* PhysicsWorld::Active() {
     return g_world != nullptr && g_world->engine_ == Engine::Current() ? g_world : nullptr;
 }
 
+PhysicsWorld& PhysicsWorld::Of(Engine& engine) {
+    if (PhysicsWorld* world = engine.GetSystem<PhysicsWorld>()) return *world;
+    return engine.AddSystem(std::make_unique<PhysicsWorld>());
+}
+
 // Colliders switched on before the world was added join it now.
 void PhysicsWorld::AdoptExisting(Engine& engine) {
     for (GameObject* object : engine.objects())

@@ -33,6 +33,9 @@ public:
 
     // The world of the running engine, or nullptr.
     static PhysicsWorld* Active();
+    // `engine`'s world, added on first use. Add it before the first scene loads: colliders switched on
+    // while there is none are not simulated.
+    static PhysicsWorld& Of(Engine& engine);
 
     void OnPhysics(Engine& engine) override;
     void OnEndOfFrame(Engine& engine) override;

@@ -53,7 +53,7 @@ class PhysicsFixture : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        world = &engine->AddSystem(std::make_unique<PhysicsWorld>());
+        world = &PhysicsWorld::Of(*engine);
     }
     BoxCollider& Box(const std::string& name, Vector3 position, Vector3 size, bool trigger = false, int layer = 0,
                      GameObject* parent = nullptr) {
