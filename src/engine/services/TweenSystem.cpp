@@ -99,8 +99,10 @@ SceneEntity* TweenSystem::TargetOf(const Running& running) const {
 
 void TweenSystem::Retime(Running& running, const Entry& entry) {
     running.perSecond = entry.duration > 0 ? 1.0f / entry.duration : 0.0f;
-    running.endTime = entry.loops < 0 ? std::numeric_limits<double>::infinity()
-                                      : static_cast<double>(entry.duration) * entry.loops - kEndTolerance;
+    // A tween of no length completes at its first update, looping or not.
+    if (entry.duration <= 0) running.endTime = -1;
+    else if (entry.loops < 0) running.endTime = std::numeric_limits<double>::infinity();
+    else running.endTime = static_cast<double>(entry.duration) * entry.loops - kEndTolerance;
 }
 
 // Drops finished tweens from the running list, keeping creation order.
@@ -288,26 +290,33 @@ inline void TweenSystem::Advance(std::size_t index, double step) {
 // The clock and the value: the part every tween runs every frame.
 __attribute__((always_inline)) inline bool TweenSystem::Move(Running& running, SceneEntity& target, double step) {
     running.elapsed += step;
-    long leg = 0;
-    float u = 1;
     const bool done = running.elapsed >= running.endTime;
-    if (done) {
-        leg = entries_[running.id].loops - 1;
-    } else if (running.perSecond > 0) {
-        const double legs = running.elapsed * running.perSecond;
-        leg = static_cast<long>(legs);  // legs >= 0: truncation is floor
-        u = static_cast<float>(legs - static_cast<double>(leg));
-        // Endless loops keep their clock small, an even number of legs at a time.
-        if (leg >= 2 && std::isinf(running.endTime)) {
-            const long laps = leg & ~1L;
-            running.elapsed -= static_cast<double>(laps) / running.perSecond;
-            leg -= laps;
-        }
-    }
+    const double legs = running.elapsed * running.perSecond;
+    long leg = 0;
+    float u = static_cast<float>(legs);
+    if (done || !(legs < 1)) u = Leg(running, done, legs, leg);  // past the first leg, or an instant tween
     // The way back of a yoyo is the forward leg played backwards in time.
     if (running.yoyo && (leg & 1) != 0) u = 1 - u;
     Apply(running, target, tween_curves::EvaluateUnit(running.ease, u, running.overshoot), u);
     return done;
+}
+
+// Where in its legs a tween is once past the first: the leg index and the fraction into it.
+__attribute__((noinline)) float TweenSystem::Leg(Running& running, bool done, double legs, long& leg) {
+    if (done) {
+        const int loops = entries_[running.id].loops;
+        leg = loops > 0 ? loops - 1 : 0;
+        return 1;
+    }
+    leg = static_cast<long>(legs);  // legs >= 0: truncation is floor
+    const float u = static_cast<float>(legs - static_cast<double>(leg));
+    // Endless loops keep their clock small, an even number of legs at a time.
+    if (leg >= 2 && std::isinf(running.endTime)) {
+        const long laps = leg & ~1L;
+        running.elapsed -= static_cast<double>(laps) / running.perSecond;
+        leg -= laps;
+    }
+    return u;
 }
 
 // Update and completion callbacks; they may start tweens (and so move the running list) or kill

@@ -98,6 +98,7 @@ private:
     void Prefetch(std::size_t index, std::size_t count) const;
     void Advance(std::size_t index, double step);
     bool Move(Running& running, SceneEntity& target, double step);
+    float Leg(Running& running, bool done, double legs, long& leg);
     void AfterMove(Running& running, bool done);
     void Begin(Running& running, SceneEntity& target);
     void Apply(Running& running, SceneEntity& target, float eased, float linear);

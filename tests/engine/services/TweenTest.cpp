@@ -67,6 +67,8 @@ TEST_F(TweenFixture, EachTargetAtChosenFrames) {
     const TargetCase cases[] = {
         {"move, default ease, first frame", [](GameObject& o, Image&) { Tweens::LocalMove(o.transform(), {6, 0, 0}, 1); },
          x, 1, 6 * kFrame * (2 - kFrame)},
+        {"move of no length lands at once", [](GameObject& o, Image&) { Tweens::LocalMove(o.transform(), {6, 0, 0}, 0); },
+         x, 1, 6},
         {"move, default ease, half way", [](GameObject& o, Image&) { Tweens::LocalMove(o.transform(), {6, 0, 0}, 1); }, x,
          30, 4.5f},
         {"uniform scale, linear",
