@@ -61,6 +61,13 @@ void EnemyAgentBehavior::Update() {
 }
 
 void EnemyAgentBehavior::SightCheck() {
+    // Detection without a target (preset by content, or the target gone) has nothing to look at; the
+    // rest of the frame (doors, the state's action) still runs, and the author is told once.
+    if (!Target) {
+        if (!warnedNoTarget) Log::Warning("EnemyAgentBehavior on " + gameObject().Path() + " detects without a Target");
+        warnedNoTarget = true;
+        return;
+    }
     Transform& eye = PlayerLookPoint->transform();
     eye.LookAt(Target->transform().position() + Vector3::up() * YLookOffset);
     RaycastHit hit;

@@ -70,4 +70,5 @@ private:
     float CurrentSpeed = 0;
     // The last "Door" without a door behaviour that the door ray met, so the warning is not repeated each frame.
     SceneObject unopenableDoor;
+    bool warnedNoTarget = false;
 };

@@ -191,3 +191,16 @@ TEST_F(EnemyAgentBehaviorTest, DistanceFromTargetWithoutATargetPatrolsAndIsInfin
     nun.brain->Target = &target;
     EXPECT_FLOAT_EQ(nun.brain->DistanceFromTarget(), 5);
 }
+
+TEST_F(EnemyAgentBehaviorTest, DetectionWithoutATargetLooksAtNothingAndTheEnemyCarriesOn) {
+    Enemy nun = MakeEnemy("Nun", {0, 0, 0}, AgentState::Sitting);
+    const ComponentType& type = EnemyAgentBehavior::StaticType();
+    *static_cast<bool*>(type.FieldAddress(*nun.brain, *type.FindField("StartDetection"))) = true;  // preset, no Target
+    Begin();
+    Step(10);
+    EXPECT_TRUE(nun.animator->GetBool("Sit"));  // the state's action still runs
+    EXPECT_EQ(Messages(LogLevel::Error).size(), 0u);
+    int warnings = 0;
+    for (const std::string& text : Messages(LogLevel::Warning)) warnings += text == "EnemyAgentBehavior on Nun detects without a Target";
+    EXPECT_EQ(warnings, 1);
+}
