@@ -208,7 +208,7 @@ void TweenSystem::Kill(const Tween& tween, bool complete) {
         return;
     }
     running->elapsed = static_cast<double>(entry.duration) * entry.loops;
-    Advance(entries_[tween.slot()].running, 0);
+    Update(*running, TargetOf(*running), 0);
 }
 
 int TweenSystem::KillTarget(const SceneEntity& target) {
@@ -235,49 +235,39 @@ void TweenSystem::OnTweens(Engine& engine) {
     const detail::EntityTable* table = detail::g_entities;
     if (table != nullptr && table->serial != serial_) table = nullptr;
     for (std::size_t i = 0; i < count; ++i) {
-        Prefetch(i, count);
+        if (table != nullptr) Prefetch(*table, i, count);
         Running& running = running_[i];
         if (!running.live || running.firstFrame > frame) continue;
         const double step = running.realTime ? realStep : gameStep;
         if (step < kSkippedStep) continue;
-        // Read the table afresh: a callback may have made objects and so moved it.
+        // The slots are read afresh: a callback may have made objects and so moved them.
         SceneEntity* target = nullptr;
         if (table != nullptr && running.entityIndex < table->slots.size()) {
             const detail::EntitySlot& slot = table->slots[running.entityIndex];
             if (slot.generation == running.entityGeneration) target = slot.entity;
         }
-        if (target == nullptr) {  // the target died: dropped without its completion
-            Release(running);
-            continue;
-        }
-        if (!running.started) Begin(running, *target);
-        const bool done = Move(running, *target, step);
-        if (done || running.hasUpdate) AfterMove(running, done);
+        Update(running, target, step);
     }
     if (dirty_) Compact();
 }
 
 // Targets are scattered through memory: ask for the entity slot, then the target, a few tweens ahead
 // of their update so the phase does not wait on each in turn.
-inline void TweenSystem::Prefetch(std::size_t index, std::size_t count) const {
+inline void TweenSystem::Prefetch(const detail::EntityTable& table, std::size_t index, std::size_t count) const {
     constexpr std::size_t kSlotAhead = 16;
     constexpr std::size_t kTargetAhead = 8;
-    const detail::EntityTable* table = detail::g_entities;
-    if (table == nullptr) return;
     if (index + kSlotAhead < count) {
         const std::uint32_t entity = running_[index + kSlotAhead].entityIndex;
-        if (entity < table->slots.size()) __builtin_prefetch(&table->slots[entity]);
+        if (entity < table.slots.size()) __builtin_prefetch(&table.slots[entity]);
     }
     if (index + kTargetAhead < count) {
         const std::uint32_t entity = running_[index + kTargetAhead].entityIndex;
-        if (entity < table->slots.size()) __builtin_prefetch(table->slots[entity].entity, 1);
+        if (entity < table.slots.size()) __builtin_prefetch(table.slots[entity].entity, 1);
     }
 }
 
 // Advances one tween by `step`, writes its value and runs its callbacks.
-inline void TweenSystem::Advance(std::size_t index, double step) {
-    Running& running = running_[index];
-    SceneEntity* target = TargetOf(running);
+__attribute__((always_inline)) inline void TweenSystem::Update(Running& running, SceneEntity* target, double step) {
     if (target == nullptr) {  // the target died: dropped without its completion
         Release(running);
         return;

@@ -8,6 +8,7 @@
 
 #include "engine/loop/EngineSystem.h"
 #include "platform/Delegate.h"
+#include "platform/Handle.h"
 #include "platform/SceneEntity.h"
 #include "platform/Tween.h"
 #include "platform/Vector3.h"
@@ -95,8 +96,8 @@ private:
     void Release(Running& running);
     SceneEntity* TargetOf(const Running& running) const;
     void Retime(Running& running, const Entry& entry);
-    void Prefetch(std::size_t index, std::size_t count) const;
-    void Advance(std::size_t index, double step);
+    void Prefetch(const detail::EntityTable& table, std::size_t index, std::size_t count) const;
+    void Update(Running& running, SceneEntity* target, double step);
     bool Move(Running& running, SceneEntity& target, double step);
     float Leg(Running& running, bool done, double legs, long& leg);
     void AfterMove(Running& running, bool done);
