@@ -19,12 +19,19 @@
 #include "platform/Time.h"
 #include "support/EngineFixture.h"
 
+// GCC sees the replaced operator new and delete inlined into gtest's factory and takes malloc/free
+// under them for a mismatch.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 namespace {
 std::atomic<long> g_allocations{0};
 std::atomic<bool> g_counting{false};
 
-void* Counted(std::size_t size) {
+void Count() {
     if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
+}
+void* Counted(std::size_t size) {
+    Count();
     return std::malloc(size ? size : 1);
 }
 void* CountedDetour(std::size_t size, dtAllocHint) { return Counted(size); }
@@ -38,7 +45,8 @@ const bool g_hooked = [] {
 }  // namespace
 
 void* operator new(std::size_t size) {
-    if (void* p = Counted(size)) return p;
+    Count();
+    if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
 void operator delete(void* p) noexcept { std::free(p); }
