@@ -181,41 +181,50 @@ void NavigationSystem::Move(NavMeshAgent& agent, float dt) {
     if (agent.isStopped || !agent.hasPath() || !agent.isActiveAndEnabled()) return;
     Transform& t = agent.transform();
     const Vector3 start = t.position();
-    Vector3 position = start;
-    float budget = agent.speed * dt;
+    const Vector3 position = Advance(agent, start, agent.speed * dt);
+    t.SetPosition(position);
+    agent.velocity_ = (position - start) / dt;
+    if (agent.updateRotation) Face(t, position - start, agent.angularSpeed * dt);
+}
+
+// Walks `budget` metres along the agent's corners from `position`, stopping short of the destination
+// by the stopping distance.
+Vector3 NavigationSystem::Advance(NavMeshAgent& agent, Vector3 position, float budget) {
     while (budget > 0 && agent.nextCorner_ < agent.cornerCount_) {
         const bool last = agent.nextCorner_ == agent.cornerCount_ - 1;
         const Vector3 corner = agent.corners_[static_cast<std::size_t>(agent.nextCorner_)];
         const float stopShort = last && !agent.partial_ ? agent.stoppingDistance : 0.0f;
         const float distance = Vector3::Distance(position, corner);
         const float travel = distance - stopShort;
-        if (travel > budget) {
-            position += (corner - position) / distance * budget;
-            break;
-        }
+        if (travel > budget) return position + (corner - position) / distance * budget;
         if (travel > 0) position += (corner - position) / distance * travel;
         budget -= std::max(0.0f, travel);
         ++agent.nextCorner_;
-        if (!last) continue;
-        // The end of the corners: arrived, or plan the rest of a long path from here.
-        bool reaches = false;
-        const int more = agent.partial_ ? FindPath(position, agent.destination_, agent.corners_.data(),
-                                                   NavMeshAgent::kMaxCorners, reaches)
-                                        : 0;
-        const bool progress = more > 0 && Vector3::Distance(position, agent.corners_[static_cast<std::size_t>(more - 1)]) > 0.05f;
-        agent.cornerCount_ = progress ? more : 0;
-        agent.nextCorner_ = 0;
-        agent.partial_ = progress && !reaches;
-        if (!progress) break;
+        if (last && !PlanOn(agent, position)) break;
     }
-    t.SetPosition(position);
-    agent.velocity_ = (position - start) / dt;
-    Vector3 heading = position - start;
-    heading.y = 0;
-    if (!agent.updateRotation || heading.SqrMagnitude() < 1e-8f) return;
-    const Quaternion facing = Quaternion::LookRotation(heading.Normalized());
+    return position;
+}
+
+// At the last corner: a path that was cut short is planned on from here; otherwise the agent arrived.
+bool NavigationSystem::PlanOn(NavMeshAgent& agent, Vector3 position) {
+    bool reaches = false;
+    const int more = agent.partial_ ? FindPath(position, agent.destination_, agent.corners_.data(),
+                                               NavMeshAgent::kMaxCorners, reaches)
+                                    : 0;
+    const bool progress =
+        more > 0 && Vector3::Distance(position, agent.corners_[static_cast<std::size_t>(more - 1)]) > 0.05f;
+    agent.cornerCount_ = progress ? more : 0;
+    agent.nextCorner_ = 0;
+    agent.partial_ = progress && !reaches;
+    return progress;
+}
+
+// Turns towards the way it moved, at most `maxDegrees`.
+void NavigationSystem::Face(Transform& t, Vector3 moved, float maxDegrees) {
+    moved.y = 0;
+    if (moved.SqrMagnitude() < 1e-8f) return;
+    const Quaternion facing = Quaternion::LookRotation(moved.Normalized());
     const Quaternion current = t.rotation();
     const float angle = Quaternion::Angle(current, facing);
-    const float turn = agent.angularSpeed * dt;
-    t.SetRotation(angle <= turn ? facing : Quaternion::Slerp(current, facing, turn / angle));
+    t.SetRotation(angle <= maxDegrees ? facing : Quaternion::Slerp(current, facing, maxDegrees / angle));
 }

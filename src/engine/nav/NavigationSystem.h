@@ -16,6 +16,7 @@ class dtNavMeshQuery;
 class dtQueryFilter;
 class Engine;
 class NavMeshAgent;
+class Transform;
 
 class NavigationSystem : public EngineSystem {
 public:
@@ -47,6 +48,9 @@ public:
 
 private:
     void Move(NavMeshAgent& agent, float dt);
+    Vector3 Advance(NavMeshAgent& agent, Vector3 position, float budget);
+    bool PlanOn(NavMeshAgent& agent, Vector3 position);
+    static void Face(Transform& t, Vector3 moved, float maxDegrees);
     static void CollectGeometry(Engine& engine, NavGeometry& geometry);
 
     NavMeshPtr mesh_;

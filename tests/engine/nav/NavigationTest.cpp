@@ -120,6 +120,20 @@ TEST_F(NavigationTest, CollidersOfAgentsAreNotBakedAsObstacles) {
     EXPECT_TRUE(agent.SetDestination({8, 0, -5}));
 }
 
+TEST_F(NavigationTest, ADestinationCutOffIsApproachedAsFarAsTheMeshGoes) {
+    Box("Island", {30, -0.5f, -5}, {4, 1, 4}).levelGeometry = true;
+    ASSERT_TRUE(navigation->Bake(*engine));
+    NavMeshAgent& agent = Agent({-8, 0, -5});
+    ASSERT_TRUE(agent.SetDestination({30, 0, -5}));
+    RunSeconds(8);
+    EXPECT_FALSE(agent.hasPath());
+    EXPECT_NEAR(agent.transform().position().x, 9.4f, 0.3f);  // the floor's edge, less an agent's radius
+    Vector3 corners[NavMeshAgent::kMaxCorners];
+    bool reaches = true;
+    EXPECT_EQ(navigation->FindPath({0, 0, -5}, {0, 0, 5}, corners, 1, reaches), 1);
+    EXPECT_FALSE(reaches);  // more corners than room for them
+}
+
 TEST_F(NavigationTest, AgentOffTheMeshIsRefused) {
     NavMeshAgent& agent = Agent({50, 0, 50});
     EXPECT_FALSE(agent.SetDestination({0, 0, -5}));
