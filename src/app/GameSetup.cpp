@@ -3,8 +3,6 @@
 #include "engine/adnet/AdNetwork.h"
 #include "engine/analytics/AnalyticsSystem.h"
 
-void RegisterGameComponents(ComponentRegistry&) {}
-
 void InstallGameSystems(Engine& engine, const std::string& contentRoot) {
     InstallAdNetwork(engine, contentRoot + "/resources/AdNetwork.json");
     InstallAnalytics(engine);
