@@ -12,6 +12,21 @@ TEST_F(PhysicsFixture, PlayerWalkingThroughTriggersGetsOneEntryAndOneExitEach) {
     EXPECT_EQ(Contacts("Fire"), (std::vector<std::string>{"Fire: enter Player", "Fire: exit Player"}));
 }
 
+TEST_F(PhysicsFixture, LongWalksInsideLargeVolumesStayOneEntry) {
+    Probe(Box("Hall", {0, 0, 10}, {10, 4, 12}, true).gameObject());
+    GameObject& sight = Object("Sight", nullptr, false);
+    sight.transform().SetPosition({0, 0, 30});
+    SphereCollider& sphere = Add<SphereCollider>(sight);
+    sphere.isTrigger = true;
+    sphere.radius = 6;
+    Probe(sight);
+    sight.SetActive(true);
+    Player({0, 0, 0}, {0, 0, 1.5f});
+    RunSeconds(30);  // 45 m, several seconds deep inside each volume
+    EXPECT_EQ(contacts, (std::vector<std::string>{"Hall: enter Player", "Hall: exit Player", "Sight: enter Player",
+                                                  "Sight: exit Player"}));
+}
+
 TEST_F(PhysicsFixture, CallbacksReachDisabledBehavioursAndTheRigidBodysObject) {
     GameObject& car = Object("Car", nullptr, false);
     Rigidbody& body = Add<Rigidbody>(car);
