@@ -1,7 +1,7 @@
 #pragma once
-// The player body: walks its CharacterController by the move input, falls under gravity, turns by the
-// look input (yaw on the body, pitch on its camera child), and can walk itself to a point along a
-// navigation path ("move the player to"). Needs a CharacterController on the same object.
+// The player body: walks its CharacterController by the touch controls' movement stick, falls under
+// gravity, turns by their look pad (yaw on the body, pitch on its camera child), and can walk itself to
+// a point along a navigation path ("move the player to"). Needs a CharacterController on its object.
 #include <array>
 
 #include "platform/Behaviour.h"
@@ -27,7 +27,7 @@ public:
     // The child carrying the camera; its first child when not set.
     SceneObject cameraObject;
 
-    // Written by the input layer before Update each frame; read and cleared by Update.
+    // Input added to the touch controls' for one frame (scripts and tests set it); Update clears it.
     FirstPersonInput input;
 
     // Walks along a navigation path to `destination` (straight there when there is no mesh).
