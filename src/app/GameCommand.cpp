@@ -4,10 +4,8 @@
 #include <fstream>
 
 #include "app/Commands.h"
-#include "app/GameSetup.h"
+#include "app/HeadlessRun.h"
 #include "engine/content/ContentPaths.h"
-#include "engine/driver/DriverScript.h"
-#include "engine/driver/Trace.h"
 
 namespace {
 const char* LevelWord(LogLevel level) {
@@ -30,40 +28,23 @@ bool LoadScript(const std::string& path, nlohmann::json& out) {
 }  // namespace
 
 int RunGame(const CommandLine& line) {
-    const std::string root = line.contentDir.empty() ? ContentPaths::Root() : line.contentDir;
-    if (!std::ifstream(root + "/scenes/Loading.json")) {
-        std::printf("escape: no game scenes in %s yet; running the engine demo instead\n", root.c_str());
+    HeadlessRunOptions options;
+    options.contentRoot = line.contentDir.empty() ? ContentPaths::Root() : line.contentDir;
+    if (!std::ifstream(options.contentRoot + "/scenes/Loading.json")) {
+        std::printf("escape: no game scenes in %s yet; running the engine demo instead\n", options.contentRoot.c_str());
         return RunDemo(line);
     }
-    EngineOptions options;
-    options.headless = true;
-    options.seed = line.seed;
     options.dataDir = ResolveDataDir(line);
-    options.logSink = [](const LogEntry& entry) {
-        std::printf("[%6.2f] %-7s %s\n", entry.gameTime, LevelWord(entry.level), entry.text.c_str());
+    options.seed = line.seed;
+    options.seconds = line.seconds;
+    options.tracePath = line.trace;
+    options.log = [](const LogEntry& entry) {
+        std::printf("[%7.2f] %-7s %s\n", entry.gameTime, LevelWord(entry.level), entry.text.c_str());
     };
-    Game game = MakeGame(options, root);
-    Engine& engine = *game.engine;
-    Trace& trace = engine.AddSystem(std::make_unique<Trace>(engine, line.trace));
-    if (!trace.ok()) {
-        std::fprintf(stderr, "escape: cannot write trace '%s'\n", line.trace.c_str());
-        return 2;
-    }
-    HeadlessDriver& driver = engine.AddSystem(std::make_unique<HeadlessDriver>(&trace));
-    RegisterCoreActions(driver);
-    if (!line.script.empty()) {
-        nlohmann::json script;
-        if (!LoadScript(line.script, script)) return 2;
-        const auto problems = driver.Load(script);
-        for (const std::string& problem : problems) std::fprintf(stderr, "%s: %s\n", line.script.c_str(), problem.c_str());
-        if (!problems.empty()) return 2;
-    }
-    if (!engine.LoadSceneImmediately("Loading")) return 1;
-    // Game time stops while the game is paused: real time bounds the run as well.
-    const double gameSeconds = line.seconds > 0 ? line.seconds : (line.script.empty() ? 60.0 : 1e9);
-    const double realLimit = line.seconds > 0 ? line.seconds * 4 + 120 : 3600;
-    while (!engine.quitRequested && engine.gameTime() < gameSeconds && engine.realTime() < realLimit) engine.RunFrame();
-    std::printf("ran %d frames: %.2f s of game time, %.2f s of real time\n", engine.frameCount(), engine.gameTime(),
-                engine.realTime());
-    return driver.failed() ? 1 : 0;
+    if (!line.script.empty() && !LoadScript(line.script, options.script)) return 2;
+    const HeadlessRunResult result = RunHeadless(options);
+    for (const std::string& problem : result.problems) std::fprintf(stderr, "escape: %s\n", problem.c_str());
+    std::printf("ran %d frames: %.2f s of game time, %.2f s of real time\n", result.frames, result.gameTime,
+                result.realTime);
+    return result.exitCode;
 }

@@ -45,3 +45,9 @@ AudioClip AudioSystem::Load(std::string_view name) {
     slot = AudioClip(std::move(data));
     return slot;
 }
+
+std::unique_ptr<AudioOutput> AudioSystem::TakeOutput() {
+    std::unique_ptr<AudioOutput> taken = std::move(output_);
+    output_ = std::make_unique<SilentAudioOutput>();
+    return taken;
+}

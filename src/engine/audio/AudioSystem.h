@@ -21,6 +21,8 @@ public:
 
     AudioOutput& output() { return *output_; }
     void SetOutput(std::unique_ptr<AudioOutput> output);
+    // Hands over the current output (to wrap it, say), leaving a silent one in its place.
+    std::unique_ptr<AudioOutput> TakeOutput();
     // An empty clip (after a warning naming it) when missing, unsafe or unreadable.
     AudioClip Load(std::string_view name);
     const std::string& root() const { return root_; }
