@@ -3,8 +3,6 @@
 #include <DetourAlloc.h>
 #include <LinearMath/btAlignedAllocator.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <new>
 
 #include "engine/nav/NavigationSystem.h"
@@ -17,40 +15,21 @@
 #include "platform/Physics.h"
 #include "platform/Rigidbody.h"
 #include "platform/Time.h"
+#include "support/AllocationCounter.h"
 #include "support/EngineFixture.h"
 
-// GCC sees the replaced operator new and delete inlined into gtest's factory and takes malloc/free
-// under them for a mismatch.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
 namespace {
-std::atomic<long> g_allocations{0};
-std::atomic<bool> g_counting{false};
-
-void Count() {
-    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-}
-void* Counted(std::size_t size) {
-    Count();
-    return std::malloc(size ? size : 1);
-}
-void* CountedDetour(std::size_t size, dtAllocHint) { return Counted(size); }
-
-// Installed before any test makes a world, so every Bullet and Detour block goes through the counter.
+// Bullet and Detour allocate through their own hooks: send them through operator new, which the
+// shared counter sees. Installed before any test makes a world, so frees always match.
+void* ThroughNew(std::size_t size) { return ::operator new(size ? size : 1); }
+void ThroughDelete(void* p) { ::operator delete(p); }
+void* DetourThroughNew(std::size_t size, dtAllocHint) { return ThroughNew(size); }
 const bool g_hooked = [] {
-    btAlignedAllocSetCustom(Counted, std::free);
-    dtAllocSetCustom(CountedDetour, std::free);
+    btAlignedAllocSetCustom(ThroughNew, ThroughDelete);
+    dtAllocSetCustom(DetourThroughNew, ThroughDelete);
     return true;
 }();
 }  // namespace
-
-void* operator new(std::size_t size) {
-    Count();
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 // Walks the player forward and back through the triggers, flipping every two seconds.
@@ -115,12 +94,12 @@ protected:
 };
 
 TEST_F(PlayAllocationTest, PhysicsAndNavigationAllocateNothingPerFrame) {
+    SKIP_WITHOUT_ALLOCATION_COUNTER();
     // The counter sees the libraries' own allocators.
-    g_counting = true;
+    AllocationCounter::Start();
     btAlignedFree(btAlignedAlloc(64, 16));
     dtFree(dtAlloc(64, DT_ALLOC_TEMP));
-    g_counting = false;
-    ASSERT_EQ(g_allocations.load(), 2);
+    ASSERT_EQ(AllocationCounter::Stop(), 2);
 
     engine->AddSystem(std::make_unique<PhysicsWorld>());
     NavigationSystem& navigation = engine->AddSystem(std::make_unique<NavigationSystem>());
@@ -155,11 +134,9 @@ TEST_F(PlayAllocationTest, PhysicsAndNavigationAllocateNothingPerFrame) {
     Step(300);  // warm-up: first paths, contact pairs, list capacities
     const int entriesBefore = pacing.entries;
     const int turnsBefore = enemies[0]->turns;
-    g_allocations = 0;
-    g_counting = true;
+    AllocationCounter::Start();
     Step(900);
-    g_counting = false;
-    EXPECT_EQ(g_allocations.load(), 0);
+    EXPECT_EQ(AllocationCounter::Stop(), 0);
     EXPECT_GT(pacing.entries, entriesBefore + 6);  // the player kept crossing the triggers
     EXPECT_GE(pacing.exits, pacing.entries - 3);
     EXPECT_GT(enemies[0]->turns, turnsBefore);     // and the enemies kept patrolling

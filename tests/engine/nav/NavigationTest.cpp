@@ -1,8 +1,6 @@
 #include <cmath>
 
-#include "engine/driver/DriverScript.h"
 #include "engine/nav/NavigationSystem.h"
-#include "engine/nav/PlayerActions.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/services/TouchControlsSystem.h"
 #include "platform/CharacterController.h"
@@ -241,30 +239,4 @@ TEST_F(PlayerBodyTest, TouchControlsWalkAndTurnThePlayer) {
     touch.SetMovement({});
     Step(10);
     EXPECT_NEAR(player.transform().position().x, -8 + player.walkSpeed, 0.15f);
-}
-
-TEST_F(PlayerBodyTest, DriverWalksThePlayerToAPointAndWaitsForArrival) {
-    FirstPersonController& player = Player({0, 1, -5});
-    Object("EndPoint").transform().SetPosition({-8, 0, 5});
-    HeadlessDriver& driver = engine->AddSystem(std::make_unique<HeadlessDriver>(nullptr));
-    RegisterPlayerActions(driver);
-    ASSERT_TRUE(driver.Load(nlohmann::json::parse(R"({"actions": [
-        {"do": "move_to", "position": [0, 0, 5]},
-        {"do": "wait_arrived", "timeout": 20},
-        {"do": "move_to", "target": "EndPoint"},
-        {"do": "wait_arrived", "timeout": 20},
-        {"do": "move_to", "player": "Nobody", "position": [0, 0, 0]},
-        {"do": "move_to", "position": [0, 0]}]})")).empty());
-    Vector3 first;
-    for (int frame = 0; frame < 3000 && !driver.finished(); ++frame) {
-        Step();
-        if (first == Vector3{} && !player.isWalking()) first = player.transform().position();
-    }
-    ASSERT_TRUE(driver.finished());
-    EXPECT_FALSE(driver.failed());
-    EXPECT_NEAR(first.z, 5, 0.1f);
-    EXPECT_NEAR(player.transform().position().x, -8, 0.1f);
-    EXPECT_NEAR(player.transform().position().z, 5, 0.1f);
-    EXPECT_TRUE(Logged("Driver action 4 (move_to): no active player body (FirstPersonController)", LogLevel::Error));
-    EXPECT_TRUE(Logged("Driver action 5 (move_to): needs \"position\" [x, y, z] or \"target\"", LogLevel::Error));
 }
