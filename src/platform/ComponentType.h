@@ -13,6 +13,7 @@
 #include "platform/Handle.h"
 #include "platform/Vector3.h"
 
+class Behaviour;
 class GameObject;
 struct RecordType;
 
@@ -219,6 +220,11 @@ public:
     static ComponentType Of(const char* name) {
         ComponentType type;
         type.name_ = name;
+        // Known at compile time: the frame loop visits only behaviours that override the hook.
+        if constexpr (requires { &Owner::Update; })
+            type.updates_ = !std::is_same_v<decltype(&Owner::Update), void (Behaviour::*)()>;
+        if constexpr (requires { &Owner::LateUpdate; })
+            type.lateUpdates_ = !std::is_same_v<decltype(&Owner::LateUpdate), void (Behaviour::*)()>;
         if constexpr (std::is_default_constructible_v<Owner> && !std::is_abstract_v<Owner>)
             type.create_ = [] { return std::unique_ptr<Component>(new Owner()); };
         return type;
@@ -248,6 +254,9 @@ public:
     // Field address inside a component of this type.
     void* FieldAddress(Component& component, const FieldInfo& field) const { return field.address(&component); }
     std::unique_ptr<Component> Create() const { return create_ ? create_() : nullptr; }
+    // Whether the class (or a base below Behaviour) overrides Update / LateUpdate.
+    bool updates() const { return updates_; }
+    bool lateUpdates() const { return lateUpdates_; }
     // Name of the field (or list element) stored at `address` inside `component`, or empty.
     std::string FieldNameAt(Component& component, const void* address) const;
 
@@ -263,4 +272,6 @@ private:
     std::vector<FieldInfo> fields_;
     std::vector<MethodInfo> methods_;
     std::unique_ptr<Component> (*create_)() = nullptr;
+    bool updates_ = false;
+    bool lateUpdates_ = false;
 };

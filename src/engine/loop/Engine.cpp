@@ -34,6 +34,8 @@ Engine::Engine(EngineOptions options)
     if (options_.openAddresses) urlOpener_ = std::make_unique<DesktopUrlOpener>();
     else urlOpener_ = std::make_unique<RecordingUrlOpener>();
     behaviours_.reserve(1024);
+    updaters_.reserve(1024);
+    lateUpdaters_.reserve(64);
     pendingStart_.reserve(1024);
     objectOrder_.reserve(1024);
 }
@@ -146,7 +148,11 @@ void Engine::MarkPersistent(GameObject& object) {
 void Engine::OnComponentAttached(GameObject& object, Component& component) {
     component.owner_ = &object;
     RegisterEntity(component);
-    if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) behaviours_.push_back(behaviour);
+    if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
+        behaviours_.push_back(behaviour);
+        if (component.Type().updates()) updaters_.push_back(behaviour);
+        if (component.Type().lateUpdates()) lateUpdaters_.push_back(behaviour);
+    }
     if (object.live_ && object.activeInHierarchy_) AwakeAndEnable(component);
 }
 
@@ -329,6 +335,8 @@ void Engine::CompactLists() {
     listsDirty_ = false;
     auto deadBehaviour = [](const Behaviour* b) { return b->dead_; };
     behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(), deadBehaviour), behaviours_.end());
+    updaters_.erase(std::remove_if(updaters_.begin(), updaters_.end(), deadBehaviour), updaters_.end());
+    lateUpdaters_.erase(std::remove_if(lateUpdaters_.begin(), lateUpdaters_.end(), deadBehaviour), lateUpdaters_.end());
     auto deadComponent = [](const Component* c) { return c->dead_; };
     pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), deadComponent), pendingStart_.end());
     auto deadObject = [](const GameObject* o) { return o->dead_; };
@@ -502,17 +510,17 @@ void Engine::PhaseStart() {
 }
 
 void Engine::PhaseUpdate() {
-    const std::size_t count = behaviours_.size();
+    const std::size_t count = updaters_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Behaviour* behaviour = behaviours_[i];
+        Behaviour* behaviour = updaters_[i];
         if (behaviour->isUpdatable()) Guarded(behaviour, "Update", [behaviour] { behaviour->Update(); });
     }
 }
 
 void Engine::PhaseLateUpdate() {
-    const std::size_t count = behaviours_.size();
+    const std::size_t count = lateUpdaters_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Behaviour* behaviour = behaviours_[i];
+        Behaviour* behaviour = lateUpdaters_[i];
         if (behaviour->isUpdatable()) Guarded(behaviour, "LateUpdate", [behaviour] { behaviour->LateUpdate(); });
     }
 }

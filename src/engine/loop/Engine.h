@@ -198,6 +198,8 @@ private:
     std::vector<std::unique_ptr<GameObject>> ownedObjects_;
     std::vector<GameObject*> objectOrder_;
     std::vector<Behaviour*> behaviours_;
+    std::vector<Behaviour*> updaters_;      // behaviours whose class overrides Update
+    std::vector<Behaviour*> lateUpdaters_;  // ... and LateUpdate
     std::vector<Component*> pendingStart_;
     std::vector<GameObject*> destroyObjects_;
     std::vector<Component*> destroyComponents_;

@@ -38,7 +38,47 @@ public:
         ++updates;  // never reached
     }
 };
+// Updates through a base class; its subclass declares nothing of its own.
+class Counter : public Behaviour {
+public:
+    const ComponentType& Type() const override { return StaticType(); }
+    static const ComponentType& StaticType() {
+        static const ComponentType type = ComponentType::Of<Counter>("Counter");
+        return type;
+    }
+    int updates = 0, lateUpdates = 0;
+    void Update() override { ++updates; }
+};
+class SubCounter : public Counter {
+public:
+    const ComponentType& Type() const override { return StaticType(); }
+    static const ComponentType& StaticType() {
+        static const ComponentType type = ComponentType::Of<SubCounter>("SubCounter");
+        return type;
+    }
+};
+class LateCounter : public Behaviour {
+public:
+    const ComponentType& Type() const override { return StaticType(); }
+    static const ComponentType& StaticType() {
+        static const ComponentType type = ComponentType::Of<LateCounter>("LateCounter");
+        return type;
+    }
+    int lateUpdates = 0;
+    void LateUpdate() override { ++lateUpdates; }
+};
 }  // namespace
+
+TEST_F(EngineFixture, UpdateAndLateUpdateReachEveryClassThatOverridesThemDirectlyOrThroughABase) {
+    SubCounter& sub = Add<SubCounter>(Object("S"));
+    LateCounter& late = Add<LateCounter>(Object("L"));
+    Step(3);
+    EXPECT_EQ(sub.updates, 3);
+    EXPECT_EQ(late.lateUpdates, 3);
+    EXPECT_TRUE(SubCounter::StaticType().updates());
+    EXPECT_FALSE(SubCounter::StaticType().lateUpdates());
+    EXPECT_FALSE(LateCounter::StaticType().updates());
+}
 
 class LifecycleTest : public EngineFixture {
 protected:
