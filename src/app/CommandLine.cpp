@@ -22,6 +22,7 @@ std::string ParseCommandLine(const std::vector<std::string>& args, CommandLine& 
         if (arg == "--help" || arg == "-h") out.help = true;
         else if (arg == "--version") out.version = true;
         else if (arg == "--headless") out.headless = true;
+        else if (arg == "--summary") out.summary = true;
         else if (arg == "--script") { if (!value(out.script)) return "--script needs a file"; }
         else if (arg == "--trace") { if (!value(out.trace)) return "--trace needs a file"; }
         else if (arg == "--data-dir") { if (!value(out.dataDir)) return "--data-dir needs a folder"; }
@@ -45,6 +46,7 @@ std::string ParseCommandLine(const std::vector<std::string>& args, CommandLine& 
 
 std::string UsageText() {
     return "usage: escape [--headless] [--script FILE] [--trace FILE] [--seconds T] [--seed N] [--data-dir DIR]\n"
+           "              [--summary]\n"
            "       escape check [--content-dir DIR]   check all shipped content\n"
            "       escape analytics [--data-dir DIR]  report what the local analytics store holds\n"
            "       escape demo                        a short headless tour of the engine\n";

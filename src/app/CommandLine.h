@@ -1,6 +1,6 @@
 #pragma once
 // The `escape` command line.
-//   escape [--headless] [--script FILE] [--trace FILE] [--seconds T] [--seed N] [--data-dir DIR]
+//   escape [--headless] [--script FILE] [--trace FILE] [--seconds T] [--seed N] [--data-dir DIR] [--summary]
 //   escape check            checks all shipped content
 //   escape analytics        reports what the local analytics store holds
 //   escape demo             a short headless tour of the engine
@@ -17,6 +17,7 @@ struct CommandLine {
     std::uint32_t seed = 1;
     std::string dataDir;
     std::string contentDir;
+    bool summary = false;  // print a readable summary of the trace at the end
     bool help = false;
     bool version = false;
 };

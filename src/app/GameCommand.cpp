@@ -5,6 +5,7 @@
 
 #include "app/Commands.h"
 #include "app/HeadlessRun.h"
+#include "app/TraceSummary.h"
 #include "engine/content/ContentPaths.h"
 
 namespace {
@@ -38,12 +39,16 @@ int RunGame(const CommandLine& line) {
     options.seed = line.seed;
     options.seconds = line.seconds;
     options.tracePath = line.trace;
-    options.log = [](const LogEntry& entry) {
-        std::printf("[%7.2f] %-7s %s\n", entry.gameTime, LevelWord(entry.level), entry.text.c_str());
-    };
+    // With a summary the log's warnings and errors appear in it; otherwise the log is echoed as it comes.
+    if (!line.summary)
+        options.log = [](const LogEntry& entry) {
+            std::printf("[%7.2f] %-7s %s\n", entry.gameTime, LevelWord(entry.level), entry.text.c_str());
+        };
+    else options.log = [](const LogEntry&) {};
     if (!line.script.empty() && !LoadScript(line.script, options.script)) return 2;
     const HeadlessRunResult result = RunHeadless(options);
     for (const std::string& problem : result.problems) std::fprintf(stderr, "escape: %s\n", problem.c_str());
+    if (line.summary) std::printf("%s", SummarizeTrace(result.trace).c_str());
     std::printf("ran %d frames: %.2f s of game time, %.2f s of real time\n", result.frames, result.gameTime,
                 result.realTime);
     return result.exitCode;
