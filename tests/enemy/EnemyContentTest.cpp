@@ -1,6 +1,3 @@
-#include <filesystem>
-#include <fstream>
-
 #include "enemy/AnimatorHandler.h"
 #include "enemy/EnemyAgentBehavior.h"
 #include "enemy/EnemyWayPointBehaviour.h"
@@ -13,6 +10,7 @@
 #include "platform/Collider.h"
 #include "platform/NavMeshAgent.h"
 #include "support/EngineFixture.h"
+#include "support/SceneFiles.h"
 #include "world/DoorBehaviour.h"
 #include "world/PersonalTween.h"
 
@@ -21,26 +19,17 @@ class EnemyContentTest : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
+        files = std::make_unique<SceneFiles>(*engine);
         for (const ComponentType* type :
              {&EnemyAgentBehavior::StaticType(), &States::StaticType(), &Patrolling::StaticType(),
               &AnimatorHandler::StaticType(), &EnemyWayPointBehaviour::StaticType(), &NurseHandler::StaticType(),
               &DoorBehaviour::StaticType(), &PersonalTween::StaticType(), &Animator::StaticType(),
               &NavMeshAgent::StaticType(), &SphereCollider::StaticType(), &AudioSource::StaticType()})
-            registry.Add(*type);
-        std::filesystem::create_directories(dir.path() + "/scenes");
-        engine->SetSceneSource(&loader);
+            files->registry.Add(*type);
     }
-    std::vector<std::string> Load(const std::string& sceneText) {
-        std::ofstream(dir.path() + "/scenes/GamePlay.json") << sceneText;
-        engine->LoadSceneImmediately("GamePlay");
-        std::vector<std::string> problems;
-        for (const ContentError& error : loader.errors()) problems.push_back(error.Text());
-        return problems;
-    }
+    std::vector<std::string> Load(const std::string& sceneText) { return files->Load("GamePlay", sceneText); }
 
-    TempDir dir;
-    ComponentRegistry registry;
-    SceneLoader loader{dir.path(), registry};
+    std::unique_ptr<SceneFiles> files;
 };
 
 TEST_F(EnemyContentTest, AnEnemyAPathAndADoorTakeTheirFieldsFromContent) {

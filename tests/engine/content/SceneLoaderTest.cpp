@@ -4,6 +4,7 @@
 #include "engine/content/SceneLoader.h"
 #include "platform/EditableEvent.h"
 #include "support/EngineFixture.h"
+#include "support/SceneFiles.h"
 
 namespace {
 enum class Mood { Calm, Alert, Chasing };
@@ -79,28 +80,18 @@ class SceneLoaderTest : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        registry.Add(Probe::StaticType());
-        registry.Add(Target::StaticType());
-        std::filesystem::create_directories(dir.path() + "/scenes");
-        std::filesystem::create_directories(dir.path() + "/prefabs");
-        engine->SetSceneSource(&loader);
+        files = std::make_unique<SceneFiles>(*engine);
+        files->registry.Add(Probe::StaticType());
+        files->registry.Add(Target::StaticType());
     }
-    void Write(const std::string& relative, const std::string& text) {
-        std::ofstream(dir.path() + "/" + relative) << text;
-    }
+    void Write(const std::string& relative, const std::string& text) { files->Write(relative, text); }
     // Builds the scene into the build list's first slot and returns the problems found.
     std::vector<std::string> Load(const std::string& sceneText) {
-        Write("scenes/Loading.json", sceneText);
         log.clear();
-        engine->LoadSceneImmediately("Loading");
-        std::vector<std::string> problems;
-        for (const ContentError& error : loader.errors()) problems.push_back(error.Text());
-        return problems;
+        return files->Load("Loading", sceneText);
     }
 
-    TempDir dir;
-    ComponentRegistry registry;
-    SceneLoader loader{dir.path(), registry};
+    std::unique_ptr<SceneFiles> files;
 };
 
 TEST_F(SceneLoaderTest, BuildsObjectsFieldsReferencesEventsAndPrefabs) {
@@ -199,13 +190,13 @@ TEST_F(SceneLoaderTest, ListsEveryProblemOfAFileNotJustTheFirst) {
 TEST_F(SceneLoaderTest, NamesCannotReachOutsideTheContentFolder) {
     Write("secret.json", R"({"objects": [{"name": "Leak"}]})");
     for (const char* name : {"../secret", "/etc/passwd", "scenes/../../secret", "a\\b", ""}) {
-        EXPECT_FALSE(loader.Has(name)) << name;
-        EXPECT_FALSE(loader.Build(name, *engine)) << name;
+        EXPECT_FALSE(files->loader().Has(name)) << name;
+        EXPECT_FALSE(files->loader().Build(name, *engine)) << name;
     }
     EXPECT_EQ(engine->Find("Leak"), nullptr);
     Write("scenes/Menu.json", R"({"objects": [{"name": "X", "components": [{"type": "Probe",
         "fields": {"stops": [{"label": "a"}]}}], "children": [{"prefab": "../secret"}]}]})");
-    const auto problems = loader.Check("Menu", *engine);
+    const auto problems = files->loader().Check("Menu", *engine);
     ASSERT_FALSE(problems.empty());
     EXPECT_NE(problems.front().Text().find("is not a plain prefab name"), std::string::npos);
 }

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "support/EngineFixture.h"
+#include "support/SceneFiles.h"
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/RecordingAudioOutput.h"
@@ -30,31 +31,23 @@ class ServiceContentTest : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        RegisterServiceComponents(registry);
-        registry.Add(Menu::StaticType());
-        std::filesystem::create_directories(dir.path() + "/scenes");
-        std::filesystem::create_directories(dir.path() + "/sounds");
+        files = std::make_unique<SceneFiles>(*engine);
+        RegisterServiceComponents(files->registry);
+        files->registry.Add(Menu::StaticType());
+        const std::string root = files->root();
+        std::filesystem::create_directories(root + "/sounds");
         // A valid WAV of 8 samples.
         const unsigned char wav[] = {'R', 'I', 'F', 'F', 52, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0,
                                      1,   0,   1,   0,   0x40, 0x1f, 0, 0, 0x80, 0x3e, 0, 0, 2, 0, 16, 0,
                                      'd', 'a', 't', 'a', 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-        std::ofstream(dir.path() + "/sounds/Theme.wav", std::ios::binary).write(reinterpret_cast<const char*>(wav), sizeof wav);
-        AudioSystem& audio = engine->AddSystem(std::make_unique<AudioSystem>(dir.path()));
+        std::ofstream(root + "/sounds/Theme.wav", std::ios::binary).write(reinterpret_cast<const char*>(wav), sizeof wav);
+        AudioSystem& audio = engine->AddSystem(std::make_unique<AudioSystem>(root));
         auto recording = std::make_unique<RecordingAudioOutput>();
         heard = recording.get();
         audio.SetOutput(std::move(recording));
-        engine->SetSceneSource(&loader);
     }
-    std::vector<std::string> Load(const std::string& scene) {
-        std::ofstream(dir.path() + "/scenes/Loading.json") << scene;
-        engine->LoadSceneImmediately("Loading");
-        std::vector<std::string> problems;
-        for (const ContentError& error : loader.errors()) problems.push_back(error.Text());
-        return problems;
-    }
-    TempDir dir;
-    ComponentRegistry registry;
-    SceneLoader loader{dir.path(), registry};
+    std::vector<std::string> Load(const std::string& scene) { return files->Load("Loading", scene); }
+    std::unique_ptr<SceneFiles> files;
     RecordingAudioOutput* heard = nullptr;
 };
 
