@@ -1,0 +1,135 @@
+// The main roads through the shipped levels, driven headless and read back from the trace.
+#include <gtest/gtest.h>
+
+#include "LevelRun.h"
+
+using nlohmann::json;
+
+namespace {
+json Act(const char* what, const char* target = nullptr) {
+    json action = {{"do", what}};
+    if (target != nullptr) action["target"] = target;
+    return action;
+}
+json Press(const char* target) { return Act("press", target); }
+json Enter(const char* target) { return Act("enter", target); }
+json WaitActive(const char* target, double timeout = 30) {
+    json action = Act("wait_active", target);
+    action["timeout"] = timeout;
+    return action;
+}
+json Pause(double seconds) { return {{"do", "wait"}, {"wait", seconds}}; }
+json Activated(const char* object) { return {{"kind", "activate"}, {"object", object}}; }
+json Deactivated(const char* object) { return {{"kind", "deactivate"}, {"object", object}}; }
+json Event(const std::string& id) { return {{"kind", "analytics"}, {"event", id}}; }
+json Scene(const char* name) { return {{"kind", "scene"}, {"name", name}}; }
+json Picked() { return {{"kind", "action"}, {"do", "press"}}; }
+
+class LevelRoadTest : public ::testing::Test {
+protected:
+    // Each expectation is found after the one before it.
+    void ExpectInOrder(const LevelTrace& trace, const std::vector<json>& expected) {
+        int at = 0;
+        for (const json& fields : expected) {
+            const int found = trace.Find(fields, at);
+            ASSERT_GE(found, 0) << "missing after line " << at << ": " << fields.dump() << "\n" << trace.Dump();
+            at = found;
+        }
+    }
+    LevelRun run;
+};
+}  // namespace
+
+// Level 0 opens on its start cinematic with the player hidden; the level is played 10 s later.
+TEST_F(LevelRoadTest, TheFirstLevelOpensOnItsCinematicAndBecomesPlayable) {
+    const LevelTrace trace = run.Play(0, json::array({WaitActive("Player", 15)}));
+    ExpectInOrder(trace, {Scene("GamePlay"), Event("Gameplay:Level_0:Started"), Deactivated("Player"),
+                          Activated("Cinematics/Start"), Activated("EndPoint"), Event("Gameplay:Started"),
+                          Deactivated("Cinematics/Start"), Activated("Levels/Level0"), Activated("Player")});
+    EXPECT_NEAR(trace.TimeAt(trace.Find(Activated("Player"))), 10, 0.1);
+    EXPECT_EQ(trace.Find(Activated("Enemies/SittingNun")), -1);
+}
+
+TEST_F(LevelRoadTest, OneTaskLevelPlacesTheEndPointWhenTheFoundThingIsPicked) {
+    const LevelTrace trace = run.Play(1, json::array({Enter("Levels/Level1/Key"), WaitActive("Canvas/HUD/PickBtn", 2),
+                                                      Press("Canvas/HUD/PickBtn"), Pause(0.5)}));
+    ExpectInOrder(trace, {Activated("Levels/Level1/Key"), Activated("Canvas/HUD/PickBtn"), Picked(), Deactivated("Levels/Level1/Key"),
+                          Deactivated("Canvas/HUD/ObjectivePanel"), Deactivated("Canvas/HUD/PickBtn"), Activated("EndPoint")});
+    EXPECT_GT(trace.Find(Activated("EndPoint")), trace.Find(Picked())) << "the end point waits for the pick";
+}
+
+TEST_F(LevelRoadTest, TwoTaskLevelRevealsItsSecondThingThenPlacesTheEndPoint) {
+    const LevelTrace trace = run.Play(4, json::array({Enter("Levels/Level4/FuseBox"), WaitActive("Canvas/HUD/NextTaskBtn", 2),
+                                                      Press("Canvas/HUD/NextTaskBtn"), WaitActive("Levels/Level4/Fuse", 2),
+                                                      Enter("Levels/Level4/Fuse"), WaitActive("Canvas/HUD/PickBtn", 2),
+                                                      Press("Canvas/HUD/PickBtn"), Pause(0.5)}));
+    EXPECT_EQ(trace.exitCode, 0) << trace.Dump();
+    ExpectInOrder(trace, {Deactivated("Levels/Level4/Fuse"), Activated("LevelsManager/Fuse"), Activated("Canvas/HUD/NextTaskBtn"),
+                          Picked(), Deactivated("Levels/Level4/FuseBox"), Activated("Levels/Level4/Fuse"),
+                          Activated("Canvas/HUD/PickBtn"), Picked(), Deactivated("Levels/Level4/Fuse"), Activated("EndPoint")});
+    EXPECT_GT(trace.Find(Activated("EndPoint")), trace.Find(Activated("Canvas/HUD/PickBtn"))) << "placed by the second pick only";
+}
+
+TEST_F(LevelRoadTest, TheEndPointLeadsThroughTheEndCinematicToContinueAndTheNextLevel) {
+    const LevelTrace trace = run.Play(2, json::array({Enter("EndPoint"), WaitActive("Canvas/HUD/ContinueBtn", 10),
+                                                      Press("Canvas/HUD/ContinueBtn"), {{"do", "wait_scene"}, {"scene", "Loading"}}}));
+    EXPECT_EQ(trace.exitCode, 0) << trace.Dump();
+    ExpectInOrder(trace, {Activated("EndPoint"), Activated("Canvas/HUD/EndFadeInPanel"), Event("Gameplay:Level_2:Completed"),
+                          {{"kind", "pref"}, {"key", "CurrentLevel"}, {"value", 3}}, Deactivated("Canvas/HUD/EndFadeInPanel"),
+                          Activated("Cinematics/End2"), Activated("Canvas/HUD/ContinuePanel"), Activated("Canvas/HUD/ContinueBtn"),
+                          Event("Gameplay:Level_3:Requested"), Scene("Loading")});
+    const double reached = trace.TimeAt(trace.Find(Event("Gameplay:Level_2:Completed")));
+    EXPECT_NEAR(trace.TimeAt(trace.Find(Activated("Canvas/HUD/ContinueBtn"))) - reached, 4, 0.1);
+}
+
+TEST_F(LevelRoadTest, FireFailsTheLevelAndTheFailedPanelOpensTenSecondsLater) {
+    const LevelTrace trace = run.Play(3, json::array({Enter("Levels/Level3/Fire"), WaitActive("Canvas/HUD/LevelFailedPanel", 15)}));
+    EXPECT_EQ(trace.exitCode, 0) << trace.Dump();
+    ExpectInOrder(trace, {{{"kind", "log"}, {"text", "PlayerDied"}}, Deactivated("Canvas/HUD/Controls"),
+                          Deactivated("Player"), Activated("Canvas/HUD/LevelFailedPanel")});
+    const double burnt = trace.TimeAt(trace.Find({{"kind", "log"}, {"text", "PlayerDied"}}));
+    EXPECT_NEAR(trace.TimeAt(trace.Find(Activated("Canvas/HUD/LevelFailedPanel"))) - burnt, 10, 0.1);
+}
+
+TEST_F(LevelRoadTest, PauseStopsTheLevelAndResumeGivesTheControlsBack) {
+    const LevelTrace trace = run.Play(1, json::array({Press("Canvas/HUD/PauseBtn"), Pause(1), Press("Canvas/HUD/PausePanel/Resume"),
+                                                      Pause(1)}));
+    ExpectInOrder(trace, {Deactivated("Canvas/HUD/Controls"), Activated("Canvas/HUD/PausePanel"),
+                          {{"kind", "button"}, {"object", "Canvas/HUD/PausePanel/Resume"}, {"taken", true}},
+                          Activated("Canvas/HUD/Controls"), Deactivated("Canvas/HUD/PausePanel")});
+    // Game time stood still while the panel was up.
+    const int paused = trace.Find(Activated("Canvas/HUD/PausePanel"));
+    EXPECT_EQ(trace.TimeAt(paused), trace.TimeAt(trace.Find({{"kind", "button"}}, paused)));
+}
+
+TEST_F(LevelRoadTest, RestartReplaysTheSavedLevelAndHomeLeavesForTheMenu) {
+    const LevelTrace restart = run.Play(1, json::array({Press("Canvas/HUD/PauseBtn"), Pause(0.5),
+                                                        Press("Canvas/HUD/PausePanel/Restart"), {{"do", "wait_scene"}, {"scene", "Loading"}}}));
+    ExpectInOrder(restart, {Scene("GamePlay"), {{"kind", "button"}, {"object", "Canvas/HUD/PausePanel/Restart"}}, Scene("Loading")});
+    EXPECT_EQ(restart.Find({{"kind", "pref"}, {"key", "CurrentLevel"}}, restart.Find(Scene("GamePlay"))), -1) << "the saved level stays";
+
+    const LevelTrace home = run.Play(1, json::array({Press("Canvas/HUD/PauseBtn"), Pause(0.5), Press("Canvas/HUD/PausePanel/Home"),
+                                                     {{"do", "wait_scene"}, {"scene", "MainMenu"}}}));
+    ExpectInOrder(home, {Scene("GamePlay"), Event("Gameplay:Level_1:HomeBtnClicked"), Scene("MainMenu")});
+}
+
+TEST_F(LevelRoadTest, TheHintIsGrantedByARewardedAdWhenARectangleHasLoaded) {
+    const LevelTrace trace = run.Play(2, json::array({
+        {{"do", "ad_fill"}, {"unit", "rect-1"}}, {{"do", "ad_fill"}, {"unit", "rewarded-1"}},
+        {{"do", "call"}, {"object", "AdsCalling"}, {"component", "AdsCalling"}, {"method", "ShowBannerRect"}}, Pause(2),
+        WaitActive("Canvas/HUD/HintBtn", 2), Press("Canvas/HUD/HintBtn"), {{"do", "wait_ad"}, {"timeout", 5}},
+        Act("ad_reward"), Act("ad_close"), WaitActive("Canvas/HUD/HintPanel", 5)}));
+    EXPECT_EQ(trace.exitCode, 0) << trace.Dump();
+    ExpectInOrder(trace, {{{"kind", "ad"}, {"do", "loaded"}, {"unit", "rect-1"}}, Picked(),
+                          {{"kind", "ad"}, {"do", "show"}, {"format", "rewarded"}}, Activated("Levels/Level2/HintMark"),
+                          Activated("Canvas/HUD/HintPanel")});
+}
+
+TEST_F(LevelRoadTest, ANunThatSeesThePlayerFailsTheLevel) {
+    const LevelTrace trace = run.Play(1, json::array({Act("move_to", "Spots/L1NunView"), {{"do", "wait_arrived"}, {"timeout", 30}},
+                                                      WaitActive("Canvas/HUD/LevelFailedPanel", 15)}));
+    EXPECT_EQ(trace.exitCode, 0) << trace.Dump();
+    ExpectInOrder(trace, {Activated("Enemies/SittingNun"), {{"kind", "pref"}, {"key", "attack"}, {"value", 1}},
+                          Activated("Player/PlayerCam/Shake"), Deactivated("Canvas/HUD/Controls"),
+                          Activated("Canvas/HUD/LevelFailedPanel")});
+}

@@ -1,0 +1,71 @@
+#include "LevelRun.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/HeadlessRun.h"
+#include "engine/content/ContentPaths.h"
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+namespace {
+constexpr const char* kBootScene = R"({"objects": [
+  {"name": "GameState", "components": [{"type": "GameManagerScript"}]},
+  {"name": "Sound", "components": [{"type": "SoundManager"}, {"type": "AudioClipsSource"}]},
+  {"name": "Analytics", "components": [{"type": "AnalyticsAdsManager", "fields": {"GameAnalyticsIntegrated": true}}]},
+  {"name": "Ads", "components": [{"type": "MyPkgManager", "fields": {"GiveReward_AfterAd": true}}, {"type": "GoogleAdController", "fields": {
+      "bannerId1": "banner-1", "bannerId2": "banner-2", "bannerId3": "banner-3", "rectId1": "rect-1", "rectId2": "rect-2",
+      "rectId3": "rect-3", "intersitialId1": "inter-1", "intersitialId2": "inter-2", "intersitialId3": "inter-3",
+      "rewardedId": "rewarded-1"}}]}]})";
+
+// The main menu the home button leaves for: an empty one where the shipped file is not there.
+void WriteStandIn(const fs::path& scenes, const char* name) {
+    const fs::path file = scenes / (std::string(name) + ".json");
+    if (!fs::exists(file)) std::ofstream(file) << R"({"objects": []})";
+}
+}  // namespace
+
+int LevelTrace::Find(const json& fields, int from) const {
+    for (int i = from; i < static_cast<int>(lines.size()); ++i) {
+        bool all = true;
+        for (const auto& [key, value] : fields.items()) all = all && lines[i].contains(key) && lines[i][key] == value;
+        if (all) return i;
+    }
+    return -1;
+}
+
+double LevelTrace::TimeAt(int index) const { return std::stod(lines.at(index).at("time").get<std::string>()); }
+
+std::string LevelTrace::Dump() const {
+    std::string text;
+    for (const json& line : lines) text += line.dump() + "\n";
+    return text;
+}
+
+LevelRun::LevelRun() {
+    fs::copy(ContentPaths::Root(), content_.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    const fs::path scenes = fs::path(content_.path()) / "scenes";
+    // The run starts, and continue and restart come back, in this stand-in for the loading scene.
+    std::ofstream(scenes / "Loading.json") << kBootScene;
+    WriteStandIn(scenes, "MainMenu");
+}
+
+LevelTrace LevelRun::Play(int level, const json& actions) {
+    json script = {{"actions", json::array({
+        {{"do", "pref"}, {"key", "CurrentLevel"}, {"value", level}},
+        {{"do", "call"}, {"object", "GameState"}, {"component", "GameManagerScript"}, {"method", "ChangeScene"}, {"argument", "GamePlay"}},
+        {{"do", "wait_scene"}, {"scene", "GamePlay"}, {"timeout", 5}}})}};
+    for (const json& action : actions) script["actions"].push_back(action);
+    script["actions"].push_back({{"do", "quit"}});
+
+    HeadlessRunOptions options;
+    options.contentRoot = content_.path();
+    options.dataDir = data_.path();
+    options.script = script;
+    const HeadlessRunResult result = RunHeadless(options);
+    LevelTrace trace;
+    trace.exitCode = result.exitCode;
+    for (const std::string& line : result.trace) trace.lines.push_back(json::parse(line));
+    return trace;
+}

@@ -1,0 +1,31 @@
+#pragma once
+// Plays the shipped GamePlay scene headless from a given saved level and returns the trace as JSON.
+// A small loading scene stands in for the one that creates the objects that survive from the first scenes (game state,
+// sounds, analytics, the ad facade), so a run can go straight to the level.
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "support/EngineFixture.h"
+
+struct LevelTrace {
+    std::vector<nlohmann::json> lines;
+    int exitCode = 0;
+
+    // Index of the first line at or after `from` holding every field of `fields`; -1 when none does.
+    int Find(const nlohmann::json& fields, int from = 0) const;
+    double TimeAt(int index) const;
+    std::string Dump() const;
+};
+
+class LevelRun {
+public:
+    LevelRun();
+    // Saves `level` as the level to play, enters GamePlay, runs `actions`, then quits.
+    LevelTrace Play(int level, const nlohmann::json& actions);
+
+private:
+    TempDir content_;
+    TempDir data_;
+};
