@@ -32,8 +32,8 @@ struct EngineOptions {
     // Where preferences and other saved data live; empty keeps preferences in memory only.
     std::string dataDir;
     std::vector<std::string> buildList = {"Loading", "MainMenu", "GamePlay"};
-    std::string applicationIdentifier = "com.escape.game";
-    std::string applicationVersion = "0.1.0";
+    std::string applicationIdentifier = ESCAPE_APP_ID;
+    std::string applicationVersion = ESCAPE_APP_VERSION;
     // Headless runs record addresses instead of opening them.
     bool openAddresses = false;
     // A log sink attached before anything is loaded (preferences may warn during construction).
