@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (line.version) {
-        std::printf("escape %s\n", ESCAPE_VERSION);
+        std::printf("escape %s\n", ESCAPE_APP_VERSION);
         return 0;
     }
     if (line.command == "check") return RunCheck(line);
