@@ -27,8 +27,10 @@ json Picked() { return {{"kind", "action"}, {"do", "press"}}; }
 
 class LevelRoadTest : public ::testing::Test {
 protected:
-    // Each expectation is found after the one before it.
+    // Each expectation is found after the one before it, and nothing failed on the way: a broken
+    // reference or a handler that threw shows up as an error line.
     void ExpectInOrder(const LevelTrace& trace, const std::vector<json>& expected) {
+        EXPECT_EQ(trace.Find({{"kind", "log"}, {"level", "error"}}), -1) << trace.Dump();
         int at = 0;
         for (const json& fields : expected) {
             const int found = trace.Find(fields, at);
@@ -43,7 +45,7 @@ protected:
 // Level 0 opens on its start cinematic with the player hidden; the level is played 10 s later.
 TEST_F(LevelRoadTest, TheFirstLevelOpensOnItsCinematicAndBecomesPlayable) {
     const LevelTrace trace = run.Play(0, json::array({WaitActive("Player", 15)}));
-    ExpectInOrder(trace, {Scene("GamePlay"), Event("Gameplay:Level_0:Started"), Deactivated("Player"),
+    ExpectInOrder(trace, {Scene("GamePlay"), Event("Gameplay:Level_0:Started"), Activated("Levels/Tutorial"), Deactivated("Player"),
                           Activated("Cinematics/Start"), Activated("EndPoint"), Event("Gameplay:Started"),
                           Deactivated("Cinematics/Start"), Activated("Levels/Level0"), Activated("Player")});
     EXPECT_NEAR(trace.TimeAt(trace.Find(Activated("Player"))), 10, 0.1);
