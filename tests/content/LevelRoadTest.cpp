@@ -135,3 +135,22 @@ TEST_F(LevelRoadTest, ANunThatSeesThePlayerFailsTheLevel) {
                           Activated("Player/PlayerCam/Shake"), Deactivated("Canvas/HUD/Controls"),
                           Activated("Canvas/HUD/LevelFailedPanel")});
 }
+
+// The second mode gets only the level's enemies and its hidden second object: nothing is placed.
+TEST_F(LevelRoadTest, TheSecondModeBringsOnlyTheLevelsEnemies) {
+    const LevelTrace trace = run.Play(4, json::array({Pause(1)}), 1);
+    ExpectInOrder(trace, {Scene("GamePlay"), Event("Gameplay:Level_4:Started"), Activated("Enemies/PatrolNurse"),
+                          Activated("LevelsManager/Fuse")});
+    for (const char* placed : {"Levels/Level4", "EndPoint", "Canvas/HUD/ObjectivePanel"})
+        EXPECT_EQ(trace.Find(Activated(placed)), -1) << placed;
+}
+
+// The walk, the physics and the enemy's sight replay exactly, from the same saved data.
+TEST_F(LevelRoadTest, TheSameRoadTwiceGivesTheSameTrace) {
+    const json road = json::array({Act("move_to", "Spots/L1NunView"), {{"do", "wait_arrived"}, {"timeout", 30}}, Pause(2)});
+    const LevelTrace first = run.Play(1, road);
+    LevelRun fresh;
+    const LevelTrace second = fresh.Play(1, road);
+    ASSERT_GT(first.lines.size(), 20u);
+    EXPECT_EQ(first.Dump(), second.Dump());
+}

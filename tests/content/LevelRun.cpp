@@ -11,7 +11,7 @@ namespace fs = std::filesystem;
 
 namespace {
 constexpr const char* kBootScene = R"({"objects": [
-  {"name": "GameState", "components": [{"type": "GameManagerScript"}]},
+  {"name": "GameState", "components": [{"type": "GameManagerScript", "fields": {"CurrentMode": MODE}}]},
   {"name": "Sound", "components": [{"type": "SoundManager"}, {"type": "AudioClipsSource"}]},
   {"name": "Analytics", "components": [{"type": "AnalyticsAdsManager", "fields": {"GameAnalyticsIntegrated": true}}]},
   {"name": "Ads", "components": [{"type": "MyPkgManager", "fields": {"GiveReward_AfterAd": true}}, {"type": "GoogleAdController", "fields": {
@@ -46,12 +46,15 @@ std::string LevelTrace::Dump() const {
 LevelRun::LevelRun() {
     fs::copy(ContentPaths::Root(), content_.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     const fs::path scenes = fs::path(content_.path()) / "scenes";
-    // The run starts, and continue and restart come back, in this stand-in for the loading scene.
-    std::ofstream(scenes / "Loading.json") << kBootScene;
     WriteStandIn(scenes, "MainMenu");
 }
 
-LevelTrace LevelRun::Play(int level, const json& actions) {
+LevelTrace LevelRun::Play(int level, const json& actions, int mode) {
+    // The run starts, and continue and restart come back, in this stand-in for the loading scene.
+    std::string boot = kBootScene;
+    boot.replace(boot.find("MODE"), 4, std::to_string(mode));
+    std::ofstream(fs::path(content_.path()) / "scenes" / "Loading.json") << boot;
+
     json script = {{"actions", json::array({
         {{"do", "pref"}, {"key", "CurrentLevel"}, {"value", level}},
         {{"do", "call"}, {"object", "GameState"}, {"component", "GameManagerScript"}, {"method", "ChangeScene"}, {"argument", "GamePlay"}},

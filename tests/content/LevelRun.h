@@ -22,8 +22,8 @@ struct LevelTrace {
 class LevelRun {
 public:
     LevelRun();
-    // Saves `level` as the level to play, enters GamePlay, runs `actions`, then quits.
-    LevelTrace Play(int level, const nlohmann::json& actions);
+    // Saves `level` as the level to play, enters GamePlay in `mode`, runs `actions`, then quits.
+    LevelTrace Play(int level, const nlohmann::json& actions, int mode = 0);
 
 private:
     TempDir content_;
