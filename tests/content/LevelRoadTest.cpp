@@ -52,6 +52,18 @@ TEST_F(LevelRoadTest, TheFirstLevelOpensOnItsCinematicAndBecomesPlayable) {
     EXPECT_EQ(trace.Find(Activated("Enemies/SittingNun")), -1);
 }
 
+// Level 1 on foot: through the building's doorways to the key, then round to the end point.
+TEST_F(LevelRoadTest, ALevelPlayedOnFootEndsAtItsContinueButton) {
+    const json arrived = {{"do", "wait_arrived"}, {"timeout", 40}};
+    const LevelTrace trace = run.Play(1, json::array({Act("move_to", "Levels/Level1/Key"), arrived, WaitActive("Canvas/HUD/PickBtn", 1),
+                                                      Press("Canvas/HUD/PickBtn"), Act("move_to", "EndPoint"), arrived,
+                                                      WaitActive("Canvas/HUD/ContinueBtn", 10)}));
+    EXPECT_EQ(trace.exitCode, 0) << trace.Dump();
+    ExpectInOrder(trace, {Activated("Canvas/HUD/PickBtn"), Activated("EndPoint"), Event("Gameplay:Level_1:Completed"),
+                          Activated("Canvas/HUD/ContinueBtn")});
+    EXPECT_EQ(trace.Find({{"kind", "pref"}, {"key", "attack"}, {"value", 1}}), -1) << "the nun in the ward never saw the player";
+}
+
 TEST_F(LevelRoadTest, OneTaskLevelPlacesTheEndPointWhenTheFoundThingIsPicked) {
     const LevelTrace trace = run.Play(1, json::array({Enter("Levels/Level1/Key"), WaitActive("Canvas/HUD/PickBtn", 2),
                                                       Press("Canvas/HUD/PickBtn"), Pause(0.5)}));
