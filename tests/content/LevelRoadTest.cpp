@@ -166,3 +166,18 @@ TEST_F(LevelRoadTest, TheSameRoadTwiceGivesTheSameTrace) {
     ASSERT_GT(first.lines.size(), 20u);
     EXPECT_EQ(first.Dump(), second.Dump());
 }
+
+// Every record of the campaign sets its level up without an error, in both modes (the second mode
+// plays its last record past its end).
+TEST_F(LevelRoadTest, EveryLevelOfBothModesStartsCleanly) {
+    for (int mode : {0, 1}) {
+        for (int level = 0; level < 20; ++level) {
+            SCOPED_TRACE("mode " + std::to_string(mode) + " level " + std::to_string(level));
+            const LevelTrace trace = run.Play(level, json::array({Pause(11)}), mode);
+            ExpectInOrder(trace, {Event("Gameplay:Level_" + std::to_string(level) + ":Started")});
+            if (mode == 0) {
+                EXPECT_GE(trace.Find(Activated(("Levels/Level" + std::to_string(level)).c_str())), 0);
+            }
+        }
+    }
+}
