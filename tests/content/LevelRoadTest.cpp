@@ -113,7 +113,9 @@ TEST_F(LevelRoadTest, PauseStopsTheLevelAndResumeGivesTheControlsBack) {
                           Activated("Canvas/HUD/Controls"), Deactivated("Canvas/HUD/PausePanel")});
     // Game time stood still while the panel was up.
     const int paused = trace.Find(Activated("Canvas/HUD/PausePanel"));
-    EXPECT_EQ(trace.TimeAt(paused), trace.TimeAt(trace.Find({{"kind", "button"}}, paused)));
+    const int resumed = trace.Find({{"kind", "button"}, {"object", "Canvas/HUD/PausePanel/Resume"}});
+    EXPECT_GT(trace.lines.at(resumed).at("frame").get<int>(), trace.lines.at(paused).at("frame").get<int>() + 30);
+    EXPECT_EQ(trace.TimeAt(paused), trace.TimeAt(resumed));
 }
 
 TEST_F(LevelRoadTest, RestartReplaysTheSavedLevelAndHomeLeavesForTheMenu) {
