@@ -19,10 +19,10 @@ constexpr const char* kBootScene = R"({"objects": [
       "rectId3": "rect-3", "intersitialId1": "inter-1", "intersitialId2": "inter-2", "intersitialId3": "inter-3",
       "rewardedId": "rewarded-1"}}]}]})";
 
-// The main menu the home button leaves for: an empty one where the shipped file is not there.
+// The main menu the home button leaves for, empty: the roads end on arrival, and what the menu
+// does is the menu's own tests' business.
 void WriteStandIn(const fs::path& scenes, const char* name) {
-    const fs::path file = scenes / (std::string(name) + ".json");
-    if (!fs::exists(file)) std::ofstream(file) << R"({"objects": []})";
+    std::ofstream(scenes / (std::string(name) + ".json")) << R"({"objects": []})";
 }
 }  // namespace
 
