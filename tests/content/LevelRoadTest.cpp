@@ -129,6 +129,9 @@ TEST_F(LevelRoadTest, RestartReplaysTheSavedLevelAndHomeLeavesForTheMenu) {
     ExpectInOrder(home, {Scene("GamePlay"), Event("Gameplay:Level_1:HomeBtnClicked"), Scene("MainMenu")});
 }
 
+// With a rectangle loaded the hint control asks for a rewarded ad (an interstitial otherwise), and the
+// earned reward shows the level's hint. The stand-in's own units are filled for a run without the
+// shipped ad configuration; with it, the sample units serve.
 TEST_F(LevelRoadTest, TheHintIsGrantedByARewardedAdWhenARectangleHasLoaded) {
     const LevelTrace trace = run.Play(2, json::array({
         {{"do", "ad_fill"}, {"unit", "rect-1"}}, {{"do", "ad_fill"}, {"unit", "rewarded-1"}},
@@ -136,9 +139,15 @@ TEST_F(LevelRoadTest, TheHintIsGrantedByARewardedAdWhenARectangleHasLoaded) {
         WaitActive("Canvas/HUD/HintBtn", 2), Press("Canvas/HUD/HintBtn"), {{"do", "wait_ad"}, {"timeout", 5}},
         Act("ad_reward"), Act("ad_close"), WaitActive("Canvas/HUD/HintPanel", 5)}));
     EXPECT_EQ(trace.exitCode, 0) << trace.Dump();
-    ExpectInOrder(trace, {{{"kind", "ad"}, {"do", "loaded"}, {"unit", "rect-1"}}, Picked(),
-                          {{"kind", "ad"}, {"do", "show"}, {"format", "rewarded"}}, Activated("Levels/Level2/HintMark"),
+    const int pressed = trace.Find(Picked());
+    ExpectInOrder(trace, {{{"kind", "action"}, {"do", "call"}, {"index", 5}}, Picked(), Activated("Levels/Level2/HintMark"),
                           Activated("Canvas/HUD/HintPanel")});
+    const json show = {{"kind", "ad"}, {"do", "show"}};
+    int shown = trace.Find(show, pressed);
+    while (shown >= 0 && trace.lines[shown]["format"] == "banner") shown = trace.Find(show, shown + 1);
+    ASSERT_GE(shown, 0) << trace.Dump();
+    EXPECT_EQ(trace.lines[shown]["format"], "rewarded") << "the first full-screen ad after the hint control";
+    EXPECT_LT(shown, trace.Find(Activated("Canvas/HUD/HintPanel")));
 }
 
 TEST_F(LevelRoadTest, ANunThatSeesThePlayerFailsTheLevel) {
