@@ -52,6 +52,19 @@ TEST_F(LevelRoadTest, TheFirstLevelOpensOnItsCinematicAndBecomesPlayable) {
     EXPECT_EQ(trace.Find(Activated("Enemies/SittingNun")), -1);
 }
 
+// From launch through the shipped loading scene and menu into a level, and on to the next one.
+TEST_F(LevelRoadTest, TheMenusPlayButtonLeadsToTheSavedLevelAndContinueToTheNext) {
+    const LevelTrace trace = run.Launch(json::array({
+        {{"do", "pref"}, {"key", "CurrentLevel"}, {"value", 2}}, {{"do", "wait_scene"}, {"scene", "MainMenu"}, {"timeout", 30}},
+        Pause(1), Press("Canvas/MainMenu/PlayBtn"), Pause(0.5), {{"do", "wait_scene"}, {"scene", "GamePlay"}, {"timeout", 30}},
+        Pause(1), Enter("EndPoint"), WaitActive("Canvas/HUD/ContinueBtn", 10), Press("Canvas/HUD/ContinueBtn"), Pause(0.5),
+        {{"do", "wait_scene"}, {"scene", "GamePlay"}, {"timeout", 30}}, Pause(1)}));
+    EXPECT_EQ(trace.exitCode, 0) << trace.Dump();
+    ExpectInOrder(trace, {Scene("Loading"), Scene("MainMenu"), Scene("Loading"), Scene("GamePlay"), Event("Gameplay:Level_2:Started"),
+                          Event("Gameplay:Level_2:Completed"), Event("Gameplay:Level_3:Requested"), Scene("Loading"),
+                          Scene("GamePlay"), Event("Gameplay:Level_3:Started")});
+}
+
 // Level 1 on foot: through the building's doorways to the key, then round to the end point.
 TEST_F(LevelRoadTest, ALevelPlayedOnFootEndsAtItsContinueButton) {
     const json arrived = {{"do", "wait_arrived"}, {"timeout", 40}};

@@ -60,12 +60,17 @@ LevelTrace LevelRun::Play(int level, const json& actions, int mode) {
         {{"do", "call"}, {"object", "GameState"}, {"component", "GameManagerScript"}, {"method", "ChangeScene"}, {"argument", "GamePlay"}},
         {{"do", "wait_scene"}, {"scene", "GamePlay"}, {"timeout", 5}}})}};
     for (const json& action : actions) script["actions"].push_back(action);
-    script["actions"].push_back({{"do", "quit"}});
+    return Run(content_.path(), std::move(script));
+}
 
+LevelTrace LevelRun::Launch(const json& actions) { return Run(ContentPaths::Root(), {{"actions", actions}}); }
+
+LevelTrace LevelRun::Run(const std::string& contentRoot, json script) {
+    script["actions"].push_back({{"do", "quit"}});
     HeadlessRunOptions options;
-    options.contentRoot = content_.path();
+    options.contentRoot = contentRoot;
     options.dataDir = data_.path();
-    options.script = script;
+    options.script = std::move(script);
     const HeadlessRunResult result = RunHeadless(options);
     LevelTrace trace;
     trace.exitCode = result.exitCode;

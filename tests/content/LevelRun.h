@@ -24,8 +24,12 @@ public:
     LevelRun();
     // Saves `level` as the level to play, enters GamePlay in `mode`, runs `actions`, then quits.
     LevelTrace Play(int level, const nlohmann::json& actions, int mode = 0);
+    // Runs `actions` on the shipped content from launch, through the shipped loading scene and menu.
+    LevelTrace Launch(const nlohmann::json& actions);
 
 private:
+    LevelTrace Run(const std::string& contentRoot, nlohmann::json script);
+
     TempDir content_;
     TempDir data_;
 };
