@@ -1,7 +1,8 @@
 #pragma once
 // Plays the shipped GamePlay scene headless from a given saved level and returns the trace as JSON.
-// A small loading scene stands in for the one that creates the objects that survive from the first scenes (game state,
-// sounds, analytics, the ad facade), so a run can go straight to the level.
+// A small loading scene stands in for the shipped one: it creates the objects that survive scene
+// loads (game state, sounds, analytics, the ad facade) and nothing else, so a run goes straight to
+// the level, in either mode. Launch runs the shipped content as it is, from its own loading scene.
 #include <string>
 #include <vector>
 
