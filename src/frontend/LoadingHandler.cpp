@@ -34,7 +34,7 @@ void LoadingHandler::Start() {
 void LoadingHandler::StartLoading() {
     Mode1LoadingPanel->SetActive(true);
     loading_slider->SetFillAmount(0);
-    load_ = SceneManager::LoadSceneAsync(static_cast<int>(Constants::currentScene));
+    load_ = SceneManager::LoadSceneAsync(static_cast<int>(Constants::currentScene.get()));
     load_.SetAllowSceneActivation(false);
     const Handle<LoadingHandler> self(this);
     Tweens::Fill(*loading_slider, 1, LoadingBarTime)
