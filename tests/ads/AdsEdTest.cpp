@@ -17,11 +17,10 @@ class AdsEdTest : public AdsFixture {
 protected:
     // A content folder holding "AdEditor" with `json` as its text (none when empty).
     void UseResource(const std::string& json) {
-        std::filesystem::create_directories(dir.path() + "/resources");
-        const std::string file = dir.path() + "/resources/AdEditor.json";
+        std::filesystem::create_directories(content.path() + "/resources");
+        const std::string file = content.path() + "/resources/AdEditor.json";
         std::filesystem::remove(file);
         if (!json.empty()) std::ofstream(file) << json;
-        engine->AddSystem(std::make_unique<ResourceLibrary>(dir.path()));
     }
     std::vector<std::string> StartUpRequests() const {
         std::vector<std::string> out;
@@ -30,7 +29,6 @@ protected:
         out.resize(4);
         return out;
     }
-    TempDir dir;
 };
 
 TEST_F(AdsEdTest, TheTestSwitchDecidesBetweenConfiguredAndPublishedTestUnits) {

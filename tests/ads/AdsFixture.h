@@ -7,6 +7,7 @@
 #include "ads/GoogleAdController.h"
 #include "ads/MyPkgManager.h"
 #include "engine/adnet/AdNetwork.h"
+#include "engine/services/ResourceLibrary.h"
 #include "support/EngineFixture.h"
 
 class AdsFixture : public EngineFixture {
@@ -17,6 +18,8 @@ protected:
     }
 
     void Install(AdNetworkRules rules) {
+        // A content folder of the test's own: the units are the ones each test sets, not the shipped "AdEditor".
+        engine->AddSystem(std::make_unique<ResourceLibrary>(content.path()));
         network = &engine->AddSystem(std::make_unique<AdNetwork>(*engine, std::move(rules)));
         network->traceListeners.push_back([this](const AdTraceEntry& entry) { trace.push_back(entry); });
     }
@@ -61,6 +64,7 @@ protected:
         return out;
     }
 
+    TempDir content;
     AdNetwork* network = nullptr;
     std::vector<AdTraceEntry> trace;
     Orvane_Studios::MyPkgManager* facade = nullptr;
