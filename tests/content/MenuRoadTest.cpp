@@ -144,6 +144,41 @@ TEST_F(MenuRoadTest, AModeButtonStoresItsModeAndGoesOnThroughLoading) {
     }
 }
 
+// Every menu button is bound to a live handler: the panels open, the links go out, the mode images
+// fill one after the other into Loading, and the exit panel's yes ends the run.
+TEST_F(MenuRoadTest, TheMenuButtonsReachTheirPanelsLinksAndModeImages) {
+    const MenuTrace trace = Play(content, data.path(), R"({"actions": [
+      {"do": "wait_ad", "timeout": 5}, {"do": "ad_close"}, {"do": "wait_scene", "scene": "MainMenu"},
+      {"wait": 0.5, "do": "press", "target": "Canvas/MainMenu/SideButtons/SettingsBtn"},
+      {"wait": 0.5, "do": "press", "target": "Canvas/SettingsPanel/Mini/VibrationBtn"},
+      {"do": "press", "target": "Canvas/SettingsPanel/Mini/BackBtn"},
+      {"wait": 1, "do": "press", "target": "Canvas/MainMenu/SideButtons/RateUsBtn"},
+      {"wait": 0.5, "do": "press", "target": "Canvas/RateUsPanel/Box/YesBtn"},
+      {"do": "press", "target": "Canvas/MainMenu/SideButtons/MoreAppsBtn"},
+      {"wait": 0.5, "do": "press", "target": "Canvas/MoreGamesPanel/Box/YesBtn"},
+      {"do": "press", "target": "Canvas/MainMenu/SideButtons/PrivacyPolicyBtn"},
+      {"wait": 0.5, "do": "press", "target": "Canvas/PrivacyPanel/Box/YesBtn"},
+      {"do": "press", "target": "Canvas/MainMenu/ModeImages/Mode0"},
+      {"wait": 1.5, "do": "press", "target": "Canvas/MainMenu/ModeImages/Mode1"},
+      {"wait": 1.5, "do": "press", "target": "Canvas/MainMenu/ModeImages/Mode2"},
+      {"do": "wait_scene", "scene": "Loading"}, {"do": "wait_scene", "scene": "MainMenu", "timeout": 10},
+      {"wait": 0.5, "do": "press", "target": "Canvas/MainMenu/SideButtons/ExitBtn"},
+      {"wait": 0.5, "do": "press", "target": "Canvas/ExitPanel/Box/YesBtn"},
+      {"wait": 1, "do": "log", "text": "still running"}]})");
+    ASSERT_EQ(trace.exitCode, 0) << trace.Dump();
+    EXPECT_EQ(trace.Find(Errors()), -1) << trace.Dump();
+    auto opened = [](const char* address) { return json{{"kind", "open"}, {"address", address}}; };
+    auto shown = [](const char* object) { return json{{"kind", "activate"}, {"object", object}}; };
+    ExpectInOrder(trace, {shown("Canvas/SettingsPanel"), shown("Canvas/SettingsPanel/Mini/VibrationBtn/On"),
+                          {{"kind", "deactivate"}, {"object", "Canvas/SettingsPanel"}}, shown("Canvas/RateUsPanel"),
+                          opened("https://escape-game.example/rate"), shown("Canvas/MoreGamesPanel"),
+                          opened("https://escape-game.example/more-games"), shown("Canvas/PrivacyPanel"),
+                          opened("https://escape-game.example/privacy"), shown("Canvas/MainMenu/ModeImages/Mode1"),
+                          shown("Canvas/MainMenu/ModeImages/Mode2"), Scene("Loading"), Scene("MainMenu"),
+                          shown("Canvas/ExitPanel")});
+    EXPECT_EQ(trace.Find({{"kind", "log"}, {"text", "still running"}}), -1) << "the exit panel's yes quits";
+}
+
 TEST_F(MenuRoadTest, RemovedAdsAskForNoBannerRectangleOrInterstitial) {
     const MenuTrace trace = Play(content, data.path(), R"({"actions": [
       {"do": "wait_ad", "timeout": 5}, {"do": "ad_close"}, {"do": "wait_scene", "scene": "MainMenu"},
