@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
-# Builds escape (release) and runs it; arguments go to the game.
+# Builds escape (release) and plays it. Until the game has a window, that is a headless run of the
+# shipped tour script with a readable summary of what happened; arguments go to the game instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
 cmake --preset release -DESCAPE_TESTS=OFF -DESCAPE_BENCH=OFF >/dev/null
 cmake --build build/release --target escape -j"$(nproc)"
+if [ $# -eq 0 ]; then
+  set -- --headless --script content/scripts/demo.json --summary
+fi
 exec build/release/src/app/escape "$@"
