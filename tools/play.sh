@@ -7,6 +7,10 @@ bash tools/setup.sh
 cmake --preset release -DESCAPE_TESTS=OFF -DESCAPE_BENCH=OFF >/dev/null
 cmake --build build/release --target escape -j"$(nproc)"
 if [ $# -eq 0 ]; then
-  set -- --headless --script content/scripts/demo.json --summary
+  # The tour starts from a fresh save each time and leaves the player's own progress alone.
+  tour_data="$(mktemp -d)"
+  trap 'rm -rf "$tour_data"' EXIT
+  build/release/src/app/escape --headless --script content/scripts/demo.json --summary --data-dir "$tour_data"
+  exit $?
 fi
 exec build/release/src/app/escape "$@"
