@@ -115,8 +115,9 @@ TEST_F(MenuRoadTest, FirstLaunchShowsTheSplashOnceThenTheMenu) {
                               Scene("Loading"), Scene("GamePlay")});
         EXPECT_EQ(trace.Count(Event("SplashScreen:Started")), 1) << "launch " << launch;
         EXPECT_EQ(trace.Count(Ad("show", "app-open")), 1) << "launch " << launch;
-        // The sample units serve while the configuration's test switch is on.
+        // The sample units serve while the configuration's test switch is on; the app-open unit is its own.
         EXPECT_GE(trace.Find(AdUnit("request", "ca-app-pub-3940256099942544/6300978111")), 0);
+        EXPECT_GE(trace.Find(AdUnit("request", "ca-app-pub-3940256099942544/9257395921")), 0);
     }
 }
 
