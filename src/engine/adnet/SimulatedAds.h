@@ -77,38 +77,30 @@ private:
     AdPosition position_;
 };
 
-class SimulatedInterstitialAd final : public InterstitialAd, public SimulatedAd {
+// Interstitial and rewarded ads share their operations and events; `Format` names which it is.
+template <class Interface, AdFormat Format>
+class SimulatedFullScreenAd : public Interface, public SimulatedAd {
 public:
-    SimulatedInterstitialAd(std::weak_ptr<AdNetwork*> network, std::string unit, int id)
-        : SimulatedAd(std::move(network), AdFormat::Interstitial, std::move(unit), id) {}
+    SimulatedFullScreenAd(std::weak_ptr<AdNetwork*> network, std::string unit, int id)
+        : SimulatedAd(std::move(network), Format, std::move(unit), id) {}
     const std::string& adUnitId() const override { return unit(); }
     bool IsLoaded() const override { return loaded && !destroyed; }
     void LoadAd(const AdRequest&) override { Load(); }
     void Show() override { ShowFullScreen(); }
     void Destroy() override { DestroyAd(); }
 
-    void RaiseLoaded() override { OnAdLoaded.Raise(); }
-    void RaiseLoadFailed(const AdError& error) override { OnAdFailedToLoad.Raise(error); }
-    void RaiseOpened() override { OnAdOpening.Raise(); }
-    void RaiseClosed() override { OnAdClosed.Raise(); }
-    void RaiseShowFailed(const AdError& error) override { OnAdFailedToShow.Raise(error); }
+    void RaiseLoaded() override { this->OnAdLoaded.Raise(); }
+    void RaiseLoadFailed(const AdError& error) override { this->OnAdFailedToLoad.Raise(error); }
+    void RaiseOpened() override { this->OnAdOpening.Raise(); }
+    void RaiseClosed() override { this->OnAdClosed.Raise(); }
+    void RaiseShowFailed(const AdError& error) override { this->OnAdFailedToShow.Raise(error); }
 };
 
-class SimulatedRewardedAd final : public RewardedAd, public SimulatedAd {
-public:
-    SimulatedRewardedAd(std::weak_ptr<AdNetwork*> network, std::string unit, int id)
-        : SimulatedAd(std::move(network), AdFormat::Rewarded, std::move(unit), id) {}
-    const std::string& adUnitId() const override { return unit(); }
-    bool IsLoaded() const override { return loaded && !destroyed; }
-    void LoadAd(const AdRequest&) override { Load(); }
-    void Show() override { ShowFullScreen(); }
-    void Destroy() override { DestroyAd(); }
+using SimulatedInterstitialAd = SimulatedFullScreenAd<InterstitialAd, AdFormat::Interstitial>;
 
-    void RaiseLoaded() override { OnAdLoaded.Raise(); }
-    void RaiseLoadFailed(const AdError& error) override { OnAdFailedToLoad.Raise(error); }
-    void RaiseOpened() override { OnAdOpening.Raise(); }
-    void RaiseClosed() override { OnAdClosed.Raise(); }
-    void RaiseShowFailed(const AdError& error) override { OnAdFailedToShow.Raise(error); }
+class SimulatedRewardedAd final : public SimulatedFullScreenAd<RewardedAd, AdFormat::Rewarded> {
+public:
+    using SimulatedFullScreenAd::SimulatedFullScreenAd;
     void RaiseReward(const AdReward& reward) override { OnUserEarnedReward.Raise(reward); }
 };
 
