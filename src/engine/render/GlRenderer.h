@@ -1,0 +1,71 @@
+#pragma once
+// Draws the running game with OpenGL 3.3: the 3D view from the view camera (each active renderer's
+// shape in its material's colour and emission, lit by a lantern that goes with the camera, in fog),
+// then the canvases, then the ads over everything. The window's context must be current.
+#include <array>
+#include <memory>
+#include <string>
+
+#include "engine/loop/EngineSystem.h"
+#include "engine/render/AdOverlay.h"
+#include "engine/render/Meshes.h"
+#include "engine/render/TextCache.h"
+#include "engine/render/UiLayout.h"
+#include "platform/Color.h"
+
+class Button;
+class Window;
+
+class GlRenderer : public EngineSystem {
+public:
+    static constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+    explicit GlRenderer(Window& window, std::string fontPath = kDefaultFont);
+    ~GlRenderer() override;
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // False (with the reason) when the shaders did not build; nothing is drawn then.
+    bool ok() const { return ok_; }
+    const std::string& error() const { return error_; }
+
+    // Draws each frame when on (the window); screenshots switch it on for the frame they keep.
+    void SetDrawEveryFrame(bool on) { drawEveryFrame_ = on; }
+    void OnRender(Engine& engine) override;
+    void Draw(Engine& engine);
+
+    // The button the player holds down, drawn pressed.
+    void SetPressed(const Button* button) { pressed_ = button; }
+    AdOverlay& ads() { return ads_; }
+    UiLayout& layout() { return layout_; }
+
+private:
+    void BuildShaders();
+    void BuildMeshes();
+    void DrawWorld(Engine& engine, int width, int height);
+    void DrawUi(Engine& engine, int width, int height);
+    void DrawAds(Engine& engine, int width, int height);
+    void Quad(const ScreenRect& rect, Color color, unsigned texture, int width, int height);
+    void Label(std::string_view text, int fontSize, float unit, const ScreenRect& rect, Color color, int frame,
+               int width, int height);
+
+    Window& window_;
+    TextCache text_;
+    UiLayout layout_;
+    AdOverlay ads_;
+    const Button* pressed_ = nullptr;
+    bool ok_ = false;
+    bool drawEveryFrame_ = true;
+    std::string error_;
+
+    unsigned worldProgram_ = 0, uiProgram_ = 0;
+    std::array<unsigned, static_cast<int>(MeshShape::Count)> meshVao_{}, meshVbo_{};
+    std::array<int, static_cast<int>(MeshShape::Count)> meshVertices_{};
+    unsigned quadVao_ = 0, quadVbo_ = 0;
+    struct WorldUniforms {
+        int viewProj, model, normal, color, emission, eye, light, fog, fogDensity;
+    } world_{};
+    struct UiUniforms {
+        int rect, color, textured, texture;
+    } ui_{};
+};
