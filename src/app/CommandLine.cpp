@@ -27,29 +27,43 @@ std::string ParseCommandLine(const std::vector<std::string>& args, CommandLine& 
         else if (arg == "--trace") { if (!value(out.trace)) return "--trace needs a file"; }
         else if (arg == "--data-dir") { if (!value(out.dataDir)) return "--data-dir needs a folder"; }
         else if (arg == "--content-dir") { if (!value(out.contentDir)) return "--content-dir needs a folder"; }
-        else if (arg == "--seconds") {
+        else if (arg == "--screenshot") { if (!value(out.screenshot)) return "--screenshot needs a file"; }
+        else if (arg == "--at") {
+            if (!value(text) || !ParseNumber(text, out.at) || !(out.at >= 0)) return "--at needs a number of seconds";
+        } else if (arg == "--seconds") {
             if (!value(text) || !ParseNumber(text, out.seconds) || out.seconds < 0) return "--seconds needs a number of seconds";
         } else if (arg == "--seed") {
             double seed = 0;
             if (!value(text) || !ParseNumber(text, seed) || seed < 0 || seed > 4294967295.0) return "--seed needs a whole number";
             out.seed = static_cast<std::uint32_t>(seed);
+        } else if (arg == "--level") {
+            double level = 0;
+            if (!value(text) || !ParseNumber(text, level) || level < 0 || level > 1000 || level != static_cast<int>(level))
+                return "--level needs a level number";
+            out.level = static_cast<int>(level);
         } else if (!arg.empty() && arg[0] != '-' && i == 0) {
             out.command = arg;
         } else {
             return "unknown argument '" + arg + "'";
         }
     }
-    if (out.command != "play" && out.command != "check" && out.command != "demo" && out.command != "analytics")
+    if (out.command != "play" && out.command != "check" && out.command != "demo" && out.command != "analytics" &&
+        out.command != "autoplay")
         return "unknown command '" + out.command + "'";
+    if (!out.screenshot.empty() && out.at < 0) return "--screenshot needs --at SECONDS";
+    if (out.screenshot.empty() && out.at >= 0) return "--at goes with --screenshot FILE";
     return {};
 }
 
 std::string UsageText() {
     return "usage: escape [--headless] [--script FILE] [--trace FILE] [--seconds T] [--seed N] [--data-dir DIR]\n"
            "              [--summary]\n"
+           "       escape --screenshot FILE --at SECONDS [--script FILE]  draw the game offscreen into a PNG\n"
            "       escape check [--content-dir DIR]   check all shipped content\n"
            "       escape analytics [--data-dir DIR]  report what the local analytics store holds\n"
-           "       escape demo                        a short headless tour of the engine\n";
+           "       escape demo                        a short headless tour of the engine\n"
+           "       escape autoplay [--level N] [--data-dir DIR]  play the campaign headless (a fresh data folder\n"
+           "                                          unless one is named)\n";
 }
 
 std::string ResolveDataDir(const CommandLine& line) {

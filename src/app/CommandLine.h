@@ -4,6 +4,8 @@
 //   escape check            checks all shipped content
 //   escape analytics        reports what the local analytics store holds
 //   escape demo             a short headless tour of the engine
+//   escape --screenshot FILE --at SECONDS [--script FILE]   draws the game offscreen into a PNG
+//   escape autoplay [--level N]  plays the first mode's campaign headless
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,9 +19,12 @@ struct CommandLine {
     std::uint32_t seed = 1;
     std::string dataDir;
     std::string contentDir;
+    int level = -1;  // autoplay: the one level to play, or -1 for the whole campaign
     bool summary = false;  // print a readable summary of the trace at the end
     bool help = false;
     bool version = false;
+    std::string screenshot;  // the PNG to write; the game runs drawn offscreen until --at
+    double at = -1;          // game seconds at which the screenshot is taken
 };
 
 // Returns an empty string, or what is wrong with the arguments.

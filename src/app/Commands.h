@@ -6,3 +6,4 @@ int RunGame(const CommandLine& line);
 int RunCheck(const CommandLine& line);
 int RunDemo(const CommandLine& line);
 int RunAnalyticsReport(const CommandLine& line);
+int RunAutoplay(const CommandLine& line);

@@ -50,6 +50,7 @@
 #include "world/setActiveOnAwake.h"
 #include "world/toggleFloorLights.h"
 #include "world/triggerDialogue.h"
+#include "platform/TriggerEvent.h"
 #include "app/GameSetup.h"
 
 void RegisterGameComponents(ComponentRegistry& registry) {
@@ -108,6 +109,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
         &setActiveOnAwake::StaticType,
         &toggleFloorLights::StaticType,
         &triggerDialogue::StaticType,
+        &TriggerEvent::StaticType,
     };
     for (auto type : types) registry.Add(type());
 }

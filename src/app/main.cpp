@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
     }
     if (line.command == "check") return RunCheck(line);
     if (line.command == "demo") return RunDemo(line);
+    if (line.command == "autoplay") return RunAutoplay(line);
     if (line.command == "analytics") return RunAnalyticsReport(line);
     return RunGame(line);
 }

@@ -1,0 +1,172 @@
+#include "app/Autoplay.h"
+
+#include <fstream>
+
+#include "gameplay/LevelRules.h"
+
+using nlohmann::json;
+
+namespace {
+const char* const kHud = "Canvas/HUD/";
+
+json Act(const char* what) { return {{"do", what}}; }
+json On(const char* what, const std::string& target) { return {{"do", what}, {"target", target}}; }
+json WaitActive(const std::string& target, double timeout) {
+    return {{"do", "wait_active"}, {"target", target}, {"timeout", timeout}};
+}
+json WaitScene(const char* scene, double timeout) { return {{"do", "wait_scene"}, {"scene", scene}, {"timeout", timeout}}; }
+json Pause(double seconds) { return {{"do", "wait"}, {"wait", seconds}}; }
+std::string Hud(const char* name) { return std::string(kHud) + name; }
+
+json ReadScene(const std::string& contentRoot, std::vector<std::string>& problems) {
+    std::ifstream in(contentRoot + "/scenes/GamePlay.json");
+    json scene = in ? json::parse(in, nullptr, false) : json();
+    if (!scene.is_object()) problems.push_back("cannot read scenes/GamePlay.json in '" + contentRoot + "'");
+    return scene;
+}
+
+const json* Child(const json& object, const std::string& name) {
+    if (!object.contains("children")) return nullptr;
+    for (const json& child : object["children"])
+        if (child.value("name", "") == name) return &child;
+    return nullptr;
+}
+
+const json* Root(const json& scene, const std::string& name) {
+    if (!scene.contains("objects")) return nullptr;
+    for (const json& object : scene["objects"])
+        if (object.value("name", "") == name) return &object;
+    return nullptr;
+}
+
+json FirstModeRecords(const json& scene) {
+    const json* director = Root(scene, "Director");
+    if (director == nullptr || !director->contains("components")) return json::array();
+    for (const json& component : (*director)["components"])
+        if (component.value("type", "") == "GamePlayHandler")
+            return component["fields"]["GameModes"].at(0).value("GameLevels", json::array());
+    return json::array();
+}
+
+// Walks the route hint `Routes/L<n>/<stage>` (when the level has one), then to `target`.
+void Walk(json& actions, const json& scene, int level, const char* stage, const std::string& target) {
+    std::vector<std::string> steps;
+    if (const json* routes = Root(scene, "Routes"))
+        if (const json* perLevel = Child(*routes, "L" + std::to_string(level)))
+            if (const json* hint = Child(*perLevel, stage))
+                for (const json& point : hint->value("children", json::array()))
+                    steps.push_back("Routes/L" + std::to_string(level) + "/" + stage + "/" + point.value("name", ""));
+    steps.push_back(target);
+    for (const std::string& step : steps) {
+        actions.push_back(On("move_to", step));
+        actions.push_back({{"do", "wait_arrived"}, {"timeout", 60}});
+    }
+}
+
+void PlayLevel(json& actions, const json& scene, const json& record, int level, int last) {
+    // Give the director a moment to set the level up; level 0 hands over after its start cinematic.
+    actions.push_back(Pause(1));
+    actions.push_back(WaitActive("Player", 15));
+    const json pickables = record.value("Pickables", json::array());
+    if (LevelRules::HasSecondTask(level) && pickables.size() >= 2) {
+        Walk(actions, scene, level, "ToFirst", pickables[0].get<std::string>());
+        actions.push_back(WaitActive(Hud("NextTaskBtn"), 2));
+        actions.push_back(On("press", Hud("NextTaskBtn")));
+        actions.push_back(WaitActive(pickables[1].get<std::string>(), 2));
+        Walk(actions, scene, level, "ToSecond", pickables[1].get<std::string>());
+        actions.push_back(WaitActive(Hud("PickBtn"), 2));
+        actions.push_back(On("press", Hud("PickBtn")));
+    } else if (LevelRules::EndPointByPick(level) && !pickables.empty()) {
+        Walk(actions, scene, level, "ToFirst", pickables[0].get<std::string>());
+        actions.push_back(WaitActive(Hud("PickBtn"), 2));
+        actions.push_back(On("press", Hud("PickBtn")));
+    }
+    // The game places the end point below 14; the later levels carry their own way out.
+    const bool ownExit = level > LevelRules::kFinalStoryLevel;
+    const std::string exit = ownExit ? "Levels/Level" + std::to_string(level) + "/Exit" : "EndPoint";
+    actions.push_back(WaitActive(exit, 2));
+    Walk(actions, scene, level, "ToEnd", exit);
+    if (level == LevelRules::kFinalStoryLevel) {
+        // The story's end: its completion panel, home, and on from the menu.
+        actions.push_back(WaitActive(Hud("LevelCompletePanel/Home"), 20));
+        actions.push_back(Pause(1));
+        actions.push_back(On("press", Hud("LevelCompletePanel/Home")));
+        if (level == last) return;
+        actions.push_back(Pause(0.5));
+        actions.push_back(WaitScene("MainMenu", 30));
+        actions.push_back(Pause(1));
+        actions.push_back(On("press", "Canvas/MainMenu/PlayBtn"));
+    } else {
+        actions.push_back(WaitActive(Hud("ContinueBtn"), 20));
+        actions.push_back(On("press", Hud("ContinueBtn")));
+        if (level >= LevelRules::kLastContinueLevel) {
+            actions.push_back(WaitActive(Hud("LevelCompletePanel"), 20));
+            return;
+        }
+        if (level == last) return;
+    }
+    actions.push_back(Pause(0.5));
+    actions.push_back(WaitScene("GamePlay", 30));
+}
+}  // namespace
+
+int CampaignLevelCount(const std::string& contentRoot) {
+    std::vector<std::string> problems;
+    return static_cast<int>(FirstModeRecords(ReadScene(contentRoot, problems)).size());
+}
+
+json AutoplayScript(const std::string& contentRoot, int first, int last, std::vector<std::string>& problems) {
+    const json scene = ReadScene(contentRoot, problems);
+    const json records = FirstModeRecords(scene);
+    json actions = json::array();
+    if (first > 0) actions.push_back({{"do", "pref"}, {"key", "CurrentLevel"}, {"value", first}});
+    actions.push_back(WaitScene("MainMenu", 60));
+    actions.push_back(Pause(1));
+    actions.push_back(On("press", "Canvas/MainMenu/PlayBtn"));
+    actions.push_back(Pause(0.5));
+    actions.push_back(WaitScene("GamePlay", 30));
+    for (int level = first; level <= last; ++level) {
+        if (level >= static_cast<int>(records.size())) {
+            problems.push_back("the first mode has no level " + std::to_string(level));
+            break;
+        }
+        PlayLevel(actions, scene, records[level], level, last);
+    }
+    actions.push_back(Act("quit"));
+    return {{"actions", actions}};
+}
+
+AutoplayReport ReadAutoplayTrace(const std::vector<std::string>& lines, int last) {
+    AutoplayReport report;
+    const std::string prefix = "Gameplay:Level_";
+    for (const std::string& text : lines) {
+        const json line = json::parse(text, nullptr, false);
+        if (!line.is_object()) continue;
+        const std::string kind = line.value("kind", "");
+        const double time = std::stod(line.value("time", "0"));
+        if (kind == "analytics") {
+            const std::string event = line.value("event", "");
+            if (event.rfind(prefix, 0) != 0) continue;
+            const std::size_t colon = event.find(':', prefix.size());
+            if (colon == std::string::npos) continue;
+            const int level = std::stoi(event.substr(prefix.size(), colon - prefix.size()));
+            const std::string what = event.substr(colon);
+            if (what == ":Started") report.levels.push_back({level, false, time, -1});
+            else if (what == ":Completed" && !report.levels.empty() && report.levels.back().level == level &&
+                     !report.levels.back().completed)
+                report.levels.back().completed = true, report.levels.back().completedAt = time;
+        } else if (kind == "activate" && line.value("object", "") == Hud("LevelCompletePanel") && !report.levels.empty()) {
+            // The story's last level ends on its completion panel, with no completion event of its own.
+            AutoplayLevel& current = report.levels.back();
+            if (current.level == LevelRules::kFinalStoryLevel && !current.completed)
+                current.completed = true, current.completedAt = time;
+        }
+    }
+    for (const AutoplayLevel& level : report.levels) {
+        if (level.completed) ++report.completed;
+        else if (report.failedLevel < 0) report.failedLevel = level.level;
+    }
+    if (report.failedLevel < 0 && (report.levels.empty() || report.levels.back().level != last || !report.levels.back().completed))
+        report.failedLevel = report.levels.empty() ? -1 : report.levels.back().level + 1;
+    return report;
+}
