@@ -1,11 +1,13 @@
-// Runs the game from "Loading". Headless (the only mode until the window lands): for --seconds of
-// game time or until the script quits, writing the trace when asked.
+// Runs the game from "Loading": in a window unless --headless is given or no window can open, drawn
+// into a screenshot with --screenshot; headless for --seconds of game time or until the script quits,
+// writing the trace when asked.
 #include <cstdio>
 #include <fstream>
 
 #include "app/Commands.h"
 #include "app/HeadlessRun.h"
 #include "app/TraceSummary.h"
+#include "app/WindowCommands.h"
 #include "engine/content/ContentPaths.h"
 
 namespace {
@@ -46,6 +48,11 @@ int RunGame(const CommandLine& line) {
         };
     else options.log = [](const LogEntry&) {};
     if (!line.script.empty() && !LoadScript(line.script, options.script)) return 2;
+    if (!line.screenshot.empty()) return RunScreenshot(line, options);
+    if (!line.headless) {
+        int exitCode = 0;
+        if (RunWindow(line, options, exitCode)) return exitCode;
+    }
     const HeadlessRunResult result = RunHeadless(options);
     for (const std::string& problem : result.problems) std::fprintf(stderr, "escape: %s\n", problem.c_str());
     if (line.summary) std::printf("%s", SummarizeTrace(result.trace).c_str());

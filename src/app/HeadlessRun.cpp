@@ -29,6 +29,7 @@ HeadlessRunResult RunHeadless(const HeadlessRunOptions& options) {
         result.exitCode = 2;
         return result;
     }
+    if (options.prepare) options.prepare(engine);
     if (!engine.LoadSceneImmediately("Loading")) {
         result.exitCode = 1;
         result.trace = trace.lines();
@@ -39,6 +40,7 @@ HeadlessRunResult RunHeadless(const HeadlessRunOptions& options) {
     const double gameSeconds = options.seconds > 0 ? options.seconds : (scripted ? 1e9 : 60.0);
     const double realLimit = options.seconds > 0 ? options.seconds * 4 + 120 : 3600;
     while (!engine.quitRequested && engine.gameTime() < gameSeconds && engine.realTime() < realLimit) engine.RunFrame();
+    if (options.finish) options.finish(engine);
     result.exitCode = driver.failed() ? 1 : 0;
     result.trace = trace.lines();
     result.frames = engine.frameCount();

@@ -9,6 +9,8 @@
 
 #include "platform/Log.h"
 
+class Engine;
+
 struct HeadlessRunOptions {
     std::string contentRoot;
     std::string dataDir;  // empty: nothing is saved
@@ -18,6 +20,10 @@ struct HeadlessRunOptions {
     nlohmann::json script;  // null: no script
     std::string tracePath;  // empty: the trace is kept in memory only
     std::function<void(const LogEntry&)> log;
+    // Runs once the game is put together, before its first scene (a screenshot installs its renderer).
+    std::function<void(Engine&)> prepare;
+    // Runs after the last frame, with the game still there (a screenshot draws it).
+    std::function<void(Engine&)> finish;
 };
 
 struct HeadlessRunResult {

@@ -63,7 +63,7 @@ void SplitTextRuns(std::string_view text, float size, std::vector<TextRun>& out)
 }
 
 TextCache::TextCache(std::string fontPath) : fontPath_(std::move(fontPath)) {
-    ok_ = TTF_WasInit() || TTF_Init() == 0;
+    ok_ = TTF_Init() == 0;  // counted: each cache starts and ends its own use
 }
 
 TextCache::~TextCache() {
