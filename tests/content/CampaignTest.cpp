@@ -1,0 +1,97 @@
+// The whole campaign played by autoplay, and every guarded level lost by walking into its enemy's sight.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "LevelRun.h"
+#include "app/Autoplay.h"
+#include "app/HeadlessRun.h"
+#include "engine/content/ContentPaths.h"
+
+using nlohmann::json;
+
+namespace {
+json Event(int level, const char* what) {
+    return {{"kind", "analytics"}, {"event", "Gameplay:Level_" + std::to_string(level) + what}};
+}
+}  // namespace
+
+TEST(CampaignTest, AutoplayFinishesEveryLevelOfTheFirstModeInOrder) {
+    TempDir data;
+    std::vector<std::string> problems;
+    HeadlessRunOptions options;
+    options.contentRoot = ContentPaths::Root();
+    options.dataDir = data.path();
+    const int count = CampaignLevelCount(options.contentRoot);
+    ASSERT_EQ(count, 20);
+    options.script = AutoplayScript(options.contentRoot, 0, count - 1, problems);
+    ASSERT_TRUE(problems.empty()) << problems.front();
+    const HeadlessRunResult result = RunHeadless(options);
+    ASSERT_EQ(result.exitCode, 0);
+
+    LevelTrace trace;
+    for (const std::string& line : result.trace) trace.lines.push_back(json::parse(line));
+    EXPECT_EQ(trace.Find({{"kind", "log"}, {"level", "error"}}), -1) << trace.Dump();
+    EXPECT_EQ(trace.Find({{"kind", "pref"}, {"key", "attack"}, {"value", 1}}), -1) << "no enemy ever saw the player";
+    int at = 0;
+    for (int level = 0; level < count; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        at = trace.Find(Event(level, ":Started"), at);
+        ASSERT_GE(at, 0);
+        // The story's last level ends on its completion panel instead of a completion event.
+        const json completed = level == 13 ? json{{"kind", "activate"}, {"object", "Canvas/HUD/LevelCompletePanel"}}
+                                           : Event(level, ":Completed");
+        at = trace.Find(completed, at);
+        ASSERT_GE(at, 0);
+    }
+    int saved = -1;
+    for (const json& line : trace.lines)
+        if (line.value("kind", "") == "pref" && line.value("key", "") == "CurrentLevel") saved = line["value"].get<int>();
+    EXPECT_EQ(saved, 20);
+
+    const AutoplayReport report = ReadAutoplayTrace(result.trace, count - 1);
+    EXPECT_EQ(report.completed, count);
+    EXPECT_EQ(report.failedLevel, -1);
+}
+
+// A level left unfinished is the one autoplay names.
+TEST(CampaignTest, AutoplayNamesTheLevelThatWasNotFinished) {
+    const std::vector<std::string> trace = {
+        R"({"kind":"analytics","event":"Gameplay:Level_4:Started","time":"1"})",
+        R"({"kind":"analytics","event":"Gameplay:Level_4:Completed","time":"9"})",
+        R"({"kind":"analytics","event":"Gameplay:Level_5:Started","time":"12"})"};
+    const AutoplayReport report = ReadAutoplayTrace(trace, 6);
+    EXPECT_EQ(report.completed, 1);
+    EXPECT_EQ(report.failedLevel, 5);
+    EXPECT_EQ(ReadAutoplayTrace({trace[0], trace[1]}, 6).failedLevel, 5) << "stopped before the next level began";
+}
+
+// Each guarded level, walked straight into the sight of one of its enemies: caught, and the failed
+// panel follows within the failure's delay.
+TEST(CampaignTest, WalkingIntoAnEnemysSightFailsEveryGuardedLevel) {
+    struct Case {
+        int level;
+        const char* view;
+    };
+    const char* sitting = "Spots/L1NunView";
+    const char* patrolNun = "Spots/PatrolNunView";
+    const char* standing = "Spots/StandingNurseView";
+    const char* patrolNurse = "Spots/PatrolNurseView";
+    const Case cases[] = {{1, sitting},      {2, patrolNun},    {3, standing},     {4, patrolNurse}, {5, sitting},
+                          {6, patrolNurse},  {7, patrolNun},    {8, sitting},      {9, standing},    {10, sitting},
+                          {11, standing},    {12, patrolNurse}, {13, sitting},     {14, patrolNun},  {15, standing},
+                          {16, sitting},     {17, patrolNurse}, {18, patrolNun},   {19, standing}};
+    LevelRun run;
+    for (const Case& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        const LevelTrace trace = run.Play(c.level, json::array({
+            {{"do", "move_to"}, {"target", c.view}}, {{"do", "wait_arrived"}, {"timeout", 40}},
+            {{"do", "wait_active"}, {"target", "Canvas/HUD/LevelFailedPanel"}, {"timeout", 15}}}));
+        EXPECT_EQ(trace.exitCode, 0) << trace.Dump();
+        const int caught = trace.Find({{"kind", "pref"}, {"key", "attack"}, {"value", 1}});
+        const int failed = trace.Find({{"kind", "activate"}, {"object", "Canvas/HUD/LevelFailedPanel"}});
+        ASSERT_GE(caught, 0);
+        ASSERT_GT(failed, caught);
+        EXPECT_LE(trace.TimeAt(failed) - trace.TimeAt(caught), 12);
+    }
+}
