@@ -44,6 +44,8 @@ TEST(CampaignTest, AutoplayFinishesEveryLevelOfTheFirstModeInOrder) {
         at = trace.Find(completed, at);
         ASSERT_GE(at, 0);
     }
+    // The last level's end cinematic: the car reaches the gate and hands over.
+    EXPECT_GE(trace.Find({{"kind", "activate"}, {"object", "Cinematics/End19/Witch"}}), 0);
     int saved = -1;
     for (const json& line : trace.lines)
         if (line.value("kind", "") == "pref" && line.value("key", "") == "CurrentLevel") saved = line["value"].get<int>();
@@ -93,5 +95,37 @@ TEST(CampaignTest, WalkingIntoAnEnemysSightFailsEveryGuardedLevel) {
         ASSERT_GE(caught, 0);
         ASSERT_GT(failed, caught);
         EXPECT_LE(trace.TimeAt(failed) - trace.TimeAt(caught), 12);
+    }
+}
+
+// The campaign's props, each touched in its level as shipped (through the real loading scene, so the
+// clips are the shipped ones): what the player walks into answers in the trace.
+TEST(CampaignTest, EachLevelsPropsAnswerThePlayer) {
+    struct Case {
+        int level;
+        const char* target;
+        json answer;
+    };
+    const Case cases[] = {
+        {5, "Levels/Level5/Boards", {{"kind", "sound"}, {"clip", "trap-clank"}}},
+        {6, "Levels/Level6/Bucket", {{"kind", "sound"}, {"clip", "trap-snap"}}},
+        {5, "Levels/Level5/Whisper", {{"kind", "activate"}, {"object", "Canvas/HUD/DialoguePanel"}}},
+        {8, "Levels/Level8/LightSwitch", {{"kind", "activate"}, {"object", "Levels/Level8/FloorLightsOn"}}},
+        {8, "Levels/Level8/LightSwitch", {{"kind", "deactivate"}, {"object", "Levels/Level8/FloorLightsOff"}}},
+        {9, "Levels/Level9/Dog", {{"kind", "activate"}, {"object", "Levels/Level9/Dog/DogCam"}}},
+        {9, "Levels/Level9/Dog", {{"kind", "activate"}, {"object", "Canvas/HUD/LevelFailedPanel"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.target) + " " + c.answer.dump());
+        LevelRun run;
+        const LevelTrace trace = run.Launch(json::array({
+            {{"do", "pref"}, {"key", "CurrentLevel"}, {"value", c.level}}, {{"do", "wait_scene"}, {"scene", "MainMenu"}, {"timeout", 30}},
+            {{"do", "wait"}, {"wait", 1}}, {{"do", "press"}, {"target", "Canvas/MainMenu/PlayBtn"}}, {{"do", "wait"}, {"wait", 0.5}},
+            {{"do", "wait_scene"}, {"scene", "GamePlay"}, {"timeout", 30}}, {{"do", "wait"}, {"wait", 1}},
+            {{"do", "enter"}, {"target", c.target}}, {{"do", "wait"}, {"wait", 11}}}));
+        EXPECT_EQ(trace.exitCode, 0) << trace.Dump();
+        const int entered = trace.Find({{"kind", "action"}, {"do", "enter"}});
+        ASSERT_GE(entered, 0);
+        EXPECT_GE(trace.Find(c.answer, entered), 0) << trace.Dump();
     }
 }
