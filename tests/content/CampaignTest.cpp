@@ -1,10 +1,13 @@
 // The whole campaign played by autoplay, and every guarded level lost by walking into its enemy's sight.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "LevelRun.h"
 #include "app/Autoplay.h"
+#include "app/Commands.h"
 #include "app/HeadlessRun.h"
 #include "engine/content/ContentPaths.h"
 
@@ -127,5 +130,27 @@ TEST(CampaignTest, EachLevelsPropsAnswerThePlayer) {
         const int entered = trace.Find({{"kind", "action"}, {"do", "enter"}});
         ASSERT_GE(entered, 0);
         EXPECT_GE(trace.Find(c.answer, entered), 0) << trace.Dump();
+    }
+}
+
+// A level whose way out lies in the nun's sight cannot be finished: autoplay says so and fails.
+TEST(CampaignTest, AutoplayFailsOnALevelItCannotFinish) {
+    TempDir content;
+    namespace fs = std::filesystem;
+    fs::copy(ContentPaths::Root(), content.path(), fs::copy_options::recursive);
+    const fs::path scene = fs::path(content.path()) / "scenes" / "GamePlay.json";
+    json gameplay = json::parse(std::ifstream(scene));
+    for (json& object : gameplay["objects"])
+        if (object["name"] == "Spots")
+            for (json& spot : object["children"])
+                if (spot["name"] == "L5End") spot["position"] = {11, 0, 5};
+    std::ofstream(scene) << gameplay.dump();
+
+    CommandLine line;
+    line.command = "autoplay";
+    line.contentDir = content.path();
+    for (int level : {4, 5}) {
+        line.level = level;
+        EXPECT_EQ(RunAutoplay(line), level == 5 ? 1 : 0) << "level " << level;
     }
 }
