@@ -78,14 +78,15 @@ TEST(CampaignTest, WalkingIntoAnEnemysSightFailsEveryGuardedLevel) {
         int level;
         const char* view;
     };
-    const char* sitting = "Spots/L1NunView";
-    const char* patrolNun = "Spots/PatrolNunView";
-    const char* standing = "Spots/StandingNurseView";
-    const char* patrolNurse = "Spots/PatrolNurseView";
-    const Case cases[] = {{1, sitting},      {2, patrolNun},    {3, standing},     {4, patrolNurse}, {5, sitting},
-                          {6, patrolNurse},  {7, patrolNun},    {8, sitting},      {9, standing},    {10, sitting},
-                          {11, standing},    {12, patrolNurse}, {13, sitting},     {14, patrolNun},  {15, standing},
-                          {16, sitting},     {17, patrolNurse}, {18, patrolNun},   {19, standing}};
+    const char* wardNun = "Spots/L1NunView";
+    const char* chapelNun = "Spots/PatrolNunView";
+    const char* doorwayNurse = "Spots/StandingNurseView";
+    const char* walkingNurse = "Spots/PatrolNurseView";
+    const char* bed = "Spots/BedView";
+    const Case cases[] = {{1, wardNun},     {2, chapelNun},    {3, doorwayNurse},  {4, walkingNurse}, {5, wardNun},
+                          {6, walkingNurse}, {7, chapelNun},    {8, wardNun},   {9, doorwayNurse},    {10, wardNun},
+                          {11, doorwayNurse},   {12, walkingNurse}, {13, wardNun},  {14, chapelNun},  {15, bed},
+                          {16, wardNun},    {17, bed},         {18, chapelNun}, {19, doorwayNurse}};
     LevelRun run;
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level));
