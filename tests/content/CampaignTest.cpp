@@ -83,10 +83,11 @@ TEST(CampaignTest, WalkingIntoAnEnemysSightFailsEveryGuardedLevel) {
     const char* doorwayNurse = "Spots/StandingNurseView";
     const char* walkingNurse = "Spots/PatrolNurseView";
     const char* bed = "Spots/BedView";
-    const Case cases[] = {{1, wardNun},     {2, chapelNun},    {3, doorwayNurse},  {4, walkingNurse}, {5, wardNun},
-                          {6, walkingNurse}, {7, chapelNun},    {8, wardNun},   {9, doorwayNurse},    {10, wardNun},
-                          {11, doorwayNurse},   {12, walkingNurse}, {13, wardNun},  {14, chapelNun},  {15, bed},
-                          {16, wardNun},    {17, bed},         {18, chapelNun}, {19, doorwayNurse}};
+    const Case cases[] = {{1, wardNun},       {2, chapelNun},     {3, doorwayNurse}, {4, walkingNurse},
+                          {5, wardNun},       {6, walkingNurse},  {7, chapelNun},    {8, wardNun},
+                          {9, doorwayNurse},  {10, wardNun},      {11, doorwayNurse}, {12, walkingNurse},
+                          {13, wardNun},      {14, chapelNun},    {15, bed},         {16, wardNun},
+                          {17, bed},          {18, chapelNun},    {19, doorwayNurse}};
     LevelRun run;
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level));
