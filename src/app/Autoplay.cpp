@@ -63,10 +63,8 @@ void Walk(json& actions, const json& scene, int level, const char* stage, const 
     }
 }
 
-void PlayLevel(json& actions, const json& scene, const json& record, int level, int last) {
-    // Give the director a moment to set the level up; level 0 hands over after its start cinematic.
-    actions.push_back(Pause(1));
-    actions.push_back(WaitActive("Player", 15));
+// Touch or reach the level's things and press what the HUD offers, as its number's shape asks.
+void PlayTasks(json& actions, const json& scene, const json& record, int level) {
     const json pickables = record.value("Pickables", json::array());
     if (LevelRules::HasSecondTask(level) && pickables.size() >= 2) {
         Walk(actions, scene, level, "ToFirst", pickables[0].get<std::string>());
@@ -74,37 +72,48 @@ void PlayLevel(json& actions, const json& scene, const json& record, int level, 
         actions.push_back(On("press", Hud("NextTaskBtn")));
         actions.push_back(WaitActive(pickables[1].get<std::string>(), 2));
         Walk(actions, scene, level, "ToSecond", pickables[1].get<std::string>());
-        actions.push_back(WaitActive(Hud("PickBtn"), 2));
-        actions.push_back(On("press", Hud("PickBtn")));
     } else if (LevelRules::EndPointByPick(level) && !pickables.empty()) {
         Walk(actions, scene, level, "ToFirst", pickables[0].get<std::string>());
-        actions.push_back(WaitActive(Hud("PickBtn"), 2));
-        actions.push_back(On("press", Hud("PickBtn")));
+    } else {
+        return;
     }
+    actions.push_back(WaitActive(Hud("PickBtn"), 2));
+    actions.push_back(On("press", Hud("PickBtn")));
+}
+
+// The story's end: its completion panel, home, and on from the menu's play button.
+void LeaveThroughHome(json& actions, bool playOn) {
+    actions.push_back(WaitActive(Hud("LevelCompletePanel/Home"), 20));
+    actions.push_back(Pause(1));
+    actions.push_back(On("press", Hud("LevelCompletePanel/Home")));
+    if (!playOn) return;
+    actions.push_back(Pause(0.5));
+    actions.push_back(WaitScene("MainMenu", 30));
+    actions.push_back(Pause(1));
+    actions.push_back(On("press", "Canvas/MainMenu/PlayBtn"));
+    actions.push_back(Pause(0.5));
+    actions.push_back(WaitScene("GamePlay", 30));
+}
+
+void PlayLevel(json& actions, const json& scene, const json& record, int level, int last) {
+    // Give the director a moment to set the level up; level 0 hands over after its start cinematic.
+    actions.push_back(Pause(1));
+    actions.push_back(WaitActive("Player", 15));
+    PlayTasks(actions, scene, record, level);
     // The game places the end point below 14; the later levels carry their own way out.
     const bool ownExit = level > LevelRules::kFinalStoryLevel;
     const std::string exit = ownExit ? "Levels/Level" + std::to_string(level) + "/Exit" : "EndPoint";
     actions.push_back(WaitActive(exit, 2));
     Walk(actions, scene, level, "ToEnd", exit);
-    if (level == LevelRules::kFinalStoryLevel) {
-        // The story's end: its completion panel, home, and on from the menu.
-        actions.push_back(WaitActive(Hud("LevelCompletePanel/Home"), 20));
-        actions.push_back(Pause(1));
-        actions.push_back(On("press", Hud("LevelCompletePanel/Home")));
-        if (level == last) return;
-        actions.push_back(Pause(0.5));
-        actions.push_back(WaitScene("MainMenu", 30));
-        actions.push_back(Pause(1));
-        actions.push_back(On("press", "Canvas/MainMenu/PlayBtn"));
-    } else {
-        actions.push_back(WaitActive(Hud("ContinueBtn"), 20));
-        actions.push_back(On("press", Hud("ContinueBtn")));
-        if (level >= LevelRules::kLastContinueLevel) {
-            actions.push_back(WaitActive(Hud("LevelCompletePanel"), 20));
-            return;
-        }
-        if (level == last) return;
+    if (level == LevelRules::kFinalStoryLevel) return LeaveThroughHome(actions, level != last);
+    actions.push_back(WaitActive(Hud("ContinueBtn"), 20));
+    actions.push_back(On("press", Hud("ContinueBtn")));
+    // Continue from the last level raises the completion instead of loading another level.
+    if (level >= LevelRules::kLastContinueLevel) {
+        actions.push_back(WaitActive(Hud("LevelCompletePanel"), 20));
+        return;
     }
+    if (level == last) return;
     actions.push_back(Pause(0.5));
     actions.push_back(WaitScene("GamePlay", 30));
 }
@@ -136,37 +145,42 @@ json AutoplayScript(const std::string& contentRoot, int first, int last, std::ve
     return {{"actions", actions}};
 }
 
+namespace {
+// Folds one trace line into the report: a level's ":Started" opens it, its ":Completed" (or, for the
+// story's last level, which has no completion event of its own, its completion panel) closes it.
+void ReadLine(const json& line, AutoplayReport& report) {
+    const std::string prefix = "Gameplay:Level_";
+    const std::string kind = line.value("kind", "");
+    const double time = std::stod(line.value("time", "0"));
+    AutoplayLevel* current = report.levels.empty() ? nullptr : &report.levels.back();
+    if (kind == "activate" && line.value("object", "") == Hud("LevelCompletePanel")) {
+        if (current != nullptr && current->level == LevelRules::kFinalStoryLevel && !current->completed)
+            current->completed = true, current->completedAt = time;
+        return;
+    }
+    const std::string event = kind == "analytics" ? line.value("event", "") : "";
+    const std::size_t colon = event.rfind(prefix, 0) == 0 ? event.find(':', prefix.size()) : std::string::npos;
+    if (colon == std::string::npos) return;
+    const int level = std::stoi(event.substr(prefix.size(), colon - prefix.size()));
+    const std::string what = event.substr(colon);
+    if (what == ":Started") report.levels.push_back({level, false, time, -1});
+    else if (what == ":Completed" && current != nullptr && current->level == level && !current->completed)
+        current->completed = true, current->completedAt = time;
+}
+}  // namespace
+
 AutoplayReport ReadAutoplayTrace(const std::vector<std::string>& lines, int last) {
     AutoplayReport report;
-    const std::string prefix = "Gameplay:Level_";
     for (const std::string& text : lines) {
         const json line = json::parse(text, nullptr, false);
-        if (!line.is_object()) continue;
-        const std::string kind = line.value("kind", "");
-        const double time = std::stod(line.value("time", "0"));
-        if (kind == "analytics") {
-            const std::string event = line.value("event", "");
-            if (event.rfind(prefix, 0) != 0) continue;
-            const std::size_t colon = event.find(':', prefix.size());
-            if (colon == std::string::npos) continue;
-            const int level = std::stoi(event.substr(prefix.size(), colon - prefix.size()));
-            const std::string what = event.substr(colon);
-            if (what == ":Started") report.levels.push_back({level, false, time, -1});
-            else if (what == ":Completed" && !report.levels.empty() && report.levels.back().level == level &&
-                     !report.levels.back().completed)
-                report.levels.back().completed = true, report.levels.back().completedAt = time;
-        } else if (kind == "activate" && line.value("object", "") == Hud("LevelCompletePanel") && !report.levels.empty()) {
-            // The story's last level ends on its completion panel, with no completion event of its own.
-            AutoplayLevel& current = report.levels.back();
-            if (current.level == LevelRules::kFinalStoryLevel && !current.completed)
-                current.completed = true, current.completedAt = time;
-        }
+        if (line.is_object()) ReadLine(line, report);
     }
     for (const AutoplayLevel& level : report.levels) {
         if (level.completed) ++report.completed;
         else if (report.failedLevel < 0) report.failedLevel = level.level;
     }
-    if (report.failedLevel < 0 && (report.levels.empty() || report.levels.back().level != last || !report.levels.back().completed))
-        report.failedLevel = report.levels.empty() ? -1 : report.levels.back().level + 1;
+    // Everything started was finished, but the run stopped short of the last level.
+    const bool reachedLast = !report.levels.empty() && report.levels.back().level == last;
+    if (report.failedLevel < 0 && !report.levels.empty() && !reachedLast) report.failedLevel = report.levels.back().level + 1;
     return report;
 }
