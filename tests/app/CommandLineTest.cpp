@@ -17,6 +17,11 @@ TEST(CommandLine, ReadsTheHeadlessRunOptions) {
     CommandLine check;
     ASSERT_EQ(ParseCommandLine({"check"}, check), "");
     EXPECT_EQ(check.command, "check");
+    CommandLine autoplay;
+    ASSERT_EQ(ParseCommandLine({"autoplay", "--level", "7"}, autoplay), "");
+    EXPECT_EQ(autoplay.command, "autoplay");
+    EXPECT_EQ(autoplay.level, 7);
+    EXPECT_EQ(line.level, -1) << "without --level autoplay plays the whole campaign";
 }
 
 TEST(CommandLine, RejectsBadArgumentsWithTheirName) {
@@ -27,6 +32,8 @@ TEST(CommandLine, RejectsBadArgumentsWithTheirName) {
         {{"--seed"}, "--seed needs a whole number"},
         {{"--script"}, "--script needs a file"},
         {{"--fly"}, "unknown argument '--fly'"},
+        {{"autoplay", "--level", "2.5"}, "--level needs a level number"},
+        {{"autoplay", "--level", "-1"}, "--level needs a level number"},
         {{"dance"}, "unknown command 'dance'"},
     };
     for (const Case& c : cases) {
