@@ -2,6 +2,8 @@
 #include <SDL2/SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "app/GameSetup.h"
@@ -25,6 +27,13 @@ private:
     const DesktopInput& input_;
 };
 
+bool ShowsAWindow() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool invisible = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    return !invisible || (asked && std::strcmp(asked, driver) == 0);
+}
+
 // A frame never counts for more than a third of a second, so a stall does not leap the game ahead.
 double MeasuredStep(Uint64& last) {
     const Uint64 now = SDL_GetPerformanceCounter();
@@ -38,6 +47,12 @@ bool RunWindow(const CommandLine& line, const HeadlessRunOptions& options, int& 
     Window window(WindowOptions{1280, 720, false, true});
     if (!window.ok()) {
         std::fprintf(stderr, "escape: %s; playing headless instead\n", window.error().c_str());
+        return false;
+    }
+    // Without a display SDL may settle for a driver that shows nothing; a player would see nothing
+    // either, so that counts as no window unless it was asked for.
+    if (!ShowsAWindow()) {
+        std::fprintf(stderr, "escape: no display to open a window on; playing headless instead\n");
         return false;
     }
     if (!line.script.empty()) std::fprintf(stderr, "escape: the window plays by hand; --script is for headless runs\n");
