@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,8 @@ struct ShotCase {
     std::vector<TextCheck> texts;
     bool worldDrawn;  // the 3D view shows shapes, not only the background
 };
+
+void PrintTo(const ShotCase& shot, std::ostream* out) { *out << shot.name; }
 
 void Mean(const Picture& picture, const Region& region, int& r, int& g, int& b) {
     long sum[3] = {0, 0, 0};

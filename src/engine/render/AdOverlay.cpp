@@ -12,11 +12,6 @@ void AdOverlay::Track(AdNetwork* network, double now) {
         since_ = now;
         const auto* simulated = dynamic_cast<const SimulatedAd*>(showing);
         rewarded_ = simulated && simulated->format() == AdFormat::Rewarded;
-        earned_ = false;
-    }
-    if (shown_ && rewarded_ && !earned_ && secondsToClose(now) == 0) {
-        earned_ = true;
-        network->EarnReward();
     }
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // What the player meets of the ad network on screen: banners at their positions and sizes, and the
 // full-screen ad over everything with its close button. A rewarded ad's close button comes after a
-// short countdown, at the end of which the reward is earned. Sizes are in density-independent points,
-// one point per pixel at 720 pixels of screen height.
+// short countdown (the network grants the reward as it closes). Sizes are in density-independent
+// points, one point per pixel at 720 pixels of screen height.
 #include <vector>
 
 #include "engine/render/UiLayout.h"
@@ -15,8 +15,7 @@ class AdOverlay {
 public:
     static constexpr double kRewardedCountdown = 5;
 
-    // Follows the network once a frame: notes when a full-screen ad came up, earns a rewarded ad's
-    // reward when its countdown ends. `now` is real time.
+    // Follows the network once a frame: notes when a full-screen ad came up. `now` is real time.
     void Track(AdNetwork* network, double now);
     bool covering() const { return shown_ != nullptr; }
     bool rewarded() const { return rewarded_; }
@@ -32,5 +31,4 @@ private:
     const AdObject* shown_ = nullptr;
     double since_ = 0;
     bool rewarded_ = false;
-    bool earned_ = false;
 };
