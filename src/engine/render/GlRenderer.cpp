@@ -15,8 +15,8 @@
 
 namespace {
 // The game's dark mood: a dim room, a warm lantern with a short reach, and a near black fog.
-constexpr float kAmbient = 0.16f;
-constexpr float kFogDensity = 0.07f;
+constexpr float kAmbient = 0.3f;
+constexpr float kFogDensity = 0.045f;
 const Color kFog{0.02f, 0.02f, 0.03f, 1};
 
 const char* kWorldVertex = R"(#version 330 core
@@ -49,8 +49,8 @@ void main() {
     vec3 n = normalize(vNormal);
     vec3 toLight = uLight - vWorld;
     float d = max(length(toLight), 0.001);
-    float diffuse = max(dot(n, toLight / d), 0.0) / (1.0 + 0.09 * d + 0.04 * d * d);
-    vec3 lit = uColor * (uAmbient + 1.3 * diffuse * vec3(1.0, 0.88, 0.7)) + uEmission;
+    float diffuse = max(dot(n, toLight / d), 0.0) / (1.0 + 0.05 * d + 0.012 * d * d);
+    vec3 lit = uColor * (uAmbient + 2.0 * diffuse * vec3(1.0, 0.88, 0.7)) + uEmission;
     float fog = clamp(exp(-uFogDensity * length(vWorld - uEye)), 0.0, 1.0);
     outColor = vec4(mix(uFog, lit, fog), 1.0);
 })";
