@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
+
 #include "engine/adnet/AdNetwork.h"
 #include "engine/input/PauseButton.h"
 #include "engine/loop/Engine.h"
@@ -20,8 +22,19 @@ void DesktopInput::OnInput(Engine& engine) {
 }
 
 void DesktopInput::UpdateMovement() {
-    movement_ = {static_cast<float>(keys_[3]) - static_cast<float>(keys_[2]),
-                 static_cast<float>(keys_[0]) - static_cast<float>(keys_[1])};
+    const float x = static_cast<float>(keys_[3]) - static_cast<float>(keys_[2]) + stickOffset_.x;
+    const float y = static_cast<float>(keys_[0]) - static_cast<float>(keys_[1]) + stickOffset_.y;
+    movement_ = {std::clamp(x, -1.0f, 1.0f), std::clamp(y, -1.0f, 1.0f)};
+}
+
+bool DesktopInput::GrabStick(float x, float y) {
+    for (const UiElement& element : layout_.elements())
+        if (element.object->name() == "MoveStick" && element.rect.Contains(x, y)) {
+            stick_ = element.rect;
+            onStick_ = true;
+            return true;
+        }
+    return false;
 }
 
 namespace {
@@ -59,8 +72,9 @@ void DesktopInput::Handle(Engine& engine, const SDL_Event& event) {
             int width = 0, height = 0;
             screenSize_(width, height);
             layout_.Build(engine, width, height);
-            held_ = ads_.covering() ? nullptr : layout_.ButtonAt(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
-            dragging_ = held_ == nullptr && !ads_.covering();
+            const float x = static_cast<float>(event.button.x), y = static_cast<float>(event.button.y);
+            held_ = ads_.covering() ? nullptr : layout_.ButtonAt(x, y);
+            dragging_ = held_ == nullptr && !ads_.covering() && !GrabStick(x, y);
         }
         break;
     case SDL_MOUSEBUTTONUP:
@@ -79,9 +93,18 @@ void DesktopInput::Handle(Engine& engine, const SDL_Event& event) {
         }
         held_ = nullptr;
         dragging_ = false;
+        onStick_ = false;
+        stickOffset_ = {};
+        UpdateMovement();
         break;
     case SDL_MOUSEMOTION:
-        if (dragging_)
+        if (onStick_ && stick_.w > 0 && stick_.h > 0) {
+            // The stick's edge is full speed; screen y grows downwards, forward is up.
+            const float dx = static_cast<float>(event.motion.x) - (stick_.x + stick_.w / 2);
+            const float dy = (stick_.y + stick_.h / 2) - static_cast<float>(event.motion.y);
+            stickOffset_ = {std::clamp(dx / (stick_.w / 2), -1.0f, 1.0f), std::clamp(dy / (stick_.h / 2), -1.0f, 1.0f)};
+            UpdateMovement();
+        } else if (dragging_)
             pendingLook_ = pendingLook_ + Vector2{static_cast<float>(event.motion.xrel) * kLookDegreesPerPixel,
                                                   -static_cast<float>(event.motion.yrel) * kLookDegreesPerPixel};
         break;

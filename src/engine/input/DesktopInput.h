@@ -1,6 +1,7 @@
 #pragma once
 // The desktop's keyboard, mouse and window, read once a frame from SDL's events:
-//   W A S D or the arrow keys walk; dragging with the mouse looks around;
+//   W A S D or the arrow keys walk, and so does dragging on the HUD's stick ("MoveStick");
+//   dragging elsewhere looks around;
 //   a click presses the UI button under it (topmost first); over a full-screen ad only its close
 //   button answers; Escape presses the HUD's pause button; F11 switches full screen;
 //   the window losing focus pauses the application, regaining it resumes.
@@ -36,6 +37,8 @@ public:
 
 private:
     void UpdateMovement();
+    // Starts a drag on the on-screen stick when the press is on it.
+    bool GrabStick(float x, float y);
 
     std::function<void(int&, int&)> screenSize_;
     std::function<void()> toggleFullScreen_;
@@ -46,6 +49,9 @@ private:
     Vector2 pendingLook_{};
     bool keys_[4] = {};  // forward, back, left, right
     bool dragging_ = false;
+    bool onStick_ = false;
+    ScreenRect stick_;
+    Vector2 stickOffset_{};  // each axis in [-1, 1], y forward
     Button* held_ = nullptr;
     bool quit_ = false;
 };

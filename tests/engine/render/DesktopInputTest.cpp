@@ -108,6 +108,29 @@ TEST_F(DesktopInputTest, WalkKeysAndDragMoveTheTouchControls) {
     EXPECT_EQ(input.lookDelta().x, 0) << "the view stops turning when the mouse stops";
 }
 
+TEST_F(DesktopInputTest, DraggingOnTheStickWalksAndLettingGoStops) {
+    MakeButton("Elsewhere", {300, 0, 0});
+    GameObject& stick = Object("MoveStick", canvas);
+    auto& rect = Add<RectTransform>(stick);
+    rect.anchoredPosition = {-400, -200, 0};
+    rect.sizeDelta = {200, 200, 0};
+    Add<Image>(stick);
+    Mouse(SDL_MOUSEBUTTONDOWN, 240, 560);  // the stick's centre
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = 290;  // half way to the right edge
+    motion.motion.y = 400;  // beyond the top edge
+    motion.motion.xrel = 50;
+    input.Handle(*engine, motion);
+    EXPECT_FLOAT_EQ(input.movement().x, 0.5f);
+    EXPECT_FLOAT_EQ(input.movement().y, 1.0f);
+    input.OnInput(*engine);
+    EXPECT_EQ(input.lookDelta().x, 0) << "a drag on the stick does not turn the view";
+    Mouse(SDL_MOUSEBUTTONUP, 290, 400);
+    EXPECT_EQ(input.movement().x, 0);
+    EXPECT_EQ(input.movement().y, 0);
+}
+
 TEST_F(DesktopInputTest, EscapePressesThePauseButtonAndF11SwitchesFullScreen) {
     GameObject& hud = Object("HUD");
     auto& target = Add<PauseTarget>(hud);
