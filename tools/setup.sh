@@ -9,6 +9,8 @@ PACKAGES=(
   nlohmann-json3-dev libsqlite3-dev
   libbullet-dev librecast-dev
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libepoxy-dev libstb-dev fonts-dejavu-core
+  # Software OpenGL, so pictures can be drawn without a graphics card or a display.
+  libgl1-mesa-dri libegl-mesa0
 )
 
 missing=()
