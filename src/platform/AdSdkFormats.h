@@ -33,10 +33,11 @@ public:
     AdEvent<> OnAdOpening;
 };
 
-class InterstitialAd : public AdObject {
+// Interstitial and rewarded ads: loaded, then shown over the game once per load (showing again, or
+// before loading, raises OnAdFailedToShow).
+class FullScreenAd : public AdObject {
 public:
     virtual void LoadAd(const AdRequest& request) = 0;
-    // Once per load: showing again or before loading raises OnAdFailedToShow.
     virtual void Show() = 0;
     virtual void Destroy() = 0;
 
@@ -47,19 +48,12 @@ public:
     AdEvent<AdError> OnAdFailedToShow;
 };
 
-class RewardedAd : public AdObject {
-public:
-    virtual void LoadAd(const AdRequest& request) = 0;
-    // Once per load, as for interstitials. The reward is earned at most once per show.
-    virtual void Show() = 0;
-    virtual void Destroy() = 0;
+class InterstitialAd : public FullScreenAd {};
 
-    AdEvent<> OnAdLoaded;
-    AdEvent<AdError> OnAdFailedToLoad;
-    AdEvent<> OnAdOpening;
+// The reward is earned at most once per show.
+class RewardedAd : public FullScreenAd {
+public:
     AdEvent<AdReward> OnUserEarnedReward;
-    AdEvent<> OnAdClosed;
-    AdEvent<AdError> OnAdFailedToShow;
 };
 
 // Handed over already loaded by AdService::LoadAppOpenAd; it expires four hours after loading.
