@@ -258,10 +258,15 @@ const AdObject* AdNetwork::showingFullScreen() const {
 
 std::vector<const BannerView*> AdNetwork::visibleBanners() const {
     std::vector<const BannerView*> out;
+    CollectVisibleBanners(out);
+    return out;
+}
+
+void AdNetwork::CollectVisibleBanners(std::vector<const BannerView*>& out) const {
+    out.clear();
     for (const auto& weak : banners_)
         if (auto banner = weak.lock(); banner && static_cast<SimulatedBannerView&>(*banner).visible())
             out.push_back(static_cast<SimulatedBannerView*>(banner.get()));
-    return out;
 }
 
 // ---- Frame boundary ----------------------------------------------------------------------------

@@ -48,6 +48,8 @@ public:
     // The full-screen ad on screen, if any.
     const AdObject* showingFullScreen() const;
     std::vector<const BannerView*> visibleBanners() const;
+    // The same into `out`, reusing its storage: for callers that ask every frame.
+    void CollectVisibleBanners(std::vector<const BannerView*>& out) const;
 
     std::vector<std::function<void(const AdTraceEntry&)>> traceListeners;
     const AdNetworkRules& rules() const { return rules_; }

@@ -278,7 +278,8 @@ void GlRenderer::DrawAds(Engine& engine, int width, int height) {
     if (!network) return;
     const float unit = static_cast<float>(height) / 720.0f;
     const int frame = engine.frameCount();
-    for (const BannerView* banner : network->visibleBanners()) {
+    network->CollectVisibleBanners(banners_);
+    for (const BannerView* banner : banners_) {
         const ScreenRect rect = AdOverlay::BannerRect(*banner, width, height);
         Quad(rect, {0.92f, 0.92f, 0.9f, 1}, 0, width, height);
         Label("Test ad", 20, unit, rect, {0.1f, 0.1f, 0.1f, 1}, frame, width, height);

@@ -5,6 +5,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/loop/EngineSystem.h"
 #include "engine/render/AdOverlay.h"
@@ -53,6 +54,7 @@ private:
     TextCache text_;
     UiLayout layout_;
     AdOverlay ads_;
+    std::vector<const BannerView*> banners_;  // reused every frame
     const Button* pressed_ = nullptr;
     bool ok_ = false;
     bool drawEveryFrame_ = true;
