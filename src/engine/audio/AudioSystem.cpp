@@ -20,8 +20,7 @@ AudioClip Failed(std::string_view name, const std::string& why) {
 AudioSystem::AudioSystem(std::string root) : root_(std::move(root)), output_(std::make_unique<SilentAudioOutput>()) {}
 
 AudioSystem& AudioSystem::Of(Engine& engine) {
-    if (AudioSystem* system = engine.GetSystem<AudioSystem>()) return *system;
-    return engine.AddSystem(std::make_unique<AudioSystem>(ContentPaths::Root()));
+    return engine.GetOrAddSystem<AudioSystem>([] { return std::make_unique<AudioSystem>(ContentPaths::Root()); });
 }
 
 void AudioSystem::SetOutput(std::unique_ptr<AudioOutput> output) {

@@ -86,6 +86,12 @@ public:
         systems_.push_back(std::move(system));
         return added;
     }
+    // The engine's system of type T, made by `make` (returning a unique_ptr<T>) when there is none yet.
+    template <class T, class Make>
+    T& GetOrAddSystem(Make&& make) {
+        if (T* system = GetSystem<T>()) return *system;
+        return AddSystem(make());
+    }
     template <class T>
     T* GetSystem() const {
         for (const auto& system : systems_)

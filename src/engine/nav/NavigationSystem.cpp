@@ -77,8 +77,7 @@ NavigationSystem* NavigationSystem::Active() {
 }
 
 NavigationSystem& NavigationSystem::Of(Engine& engine) {
-    if (NavigationSystem* navigation = engine.GetSystem<NavigationSystem>()) return *navigation;
-    return engine.AddSystem(std::make_unique<NavigationSystem>());
+    return engine.GetOrAddSystem<NavigationSystem>([] { return std::make_unique<NavigationSystem>(); });
 }
 
 // ---- Baking -----------------------------------------------------------------------------------

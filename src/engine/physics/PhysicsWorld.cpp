@@ -65,8 +65,7 @@ PhysicsWorld* PhysicsWorld::Active() {
 }
 
 PhysicsWorld& PhysicsWorld::Of(Engine& engine) {
-    if (PhysicsWorld* world = engine.GetSystem<PhysicsWorld>()) return *world;
-    return engine.AddSystem(std::make_unique<PhysicsWorld>());
+    return engine.GetOrAddSystem<PhysicsWorld>([] { return std::make_unique<PhysicsWorld>(); });
 }
 
 // Colliders switched on before the world was added join it now.

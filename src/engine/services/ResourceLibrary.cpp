@@ -28,8 +28,7 @@ ResourceLibrary::~ResourceLibrary() {
 }
 
 ResourceLibrary& ResourceLibrary::Of(Engine& engine) {
-    if (ResourceLibrary* library = engine.GetSystem<ResourceLibrary>()) return *library;
-    return engine.AddSystem(std::make_unique<ResourceLibrary>(ContentPaths::Root()));
+    return engine.GetOrAddSystem<ResourceLibrary>([] { return std::make_unique<ResourceLibrary>(ContentPaths::Root()); });
 }
 
 const void* ResourceLibrary::Load(std::string_view name, const ResourceType& type) {

@@ -10,8 +10,7 @@ float Unit(float v) { return v < -1 ? -1.0f : (v > 1 ? 1.0f : (v == v ? v : 0.0f
 void ScriptedTouchInput::SetMovement(Vector2 movement) { movement_ = {Unit(movement.x), Unit(movement.y)}; }
 
 TouchControlsSystem& TouchControlsSystem::Of(Engine& engine) {
-    if (TouchControlsSystem* system = engine.GetSystem<TouchControlsSystem>()) return *system;
-    return engine.AddSystem(std::make_unique<TouchControlsSystem>());
+    return engine.GetOrAddSystem<TouchControlsSystem>([] { return std::make_unique<TouchControlsSystem>(); });
 }
 
 void TouchControlsSystem::SetInput(std::unique_ptr<TouchInput> input) {

@@ -43,8 +43,8 @@ TweenSystem::~TweenSystem() {
 
 TweenSystem& TweenSystem::Of(Engine& engine) {
     if (g_tweens != nullptr && &g_tweens->engine_ == &engine) return *g_tweens;
-    TweenSystem* system = engine.GetSystem<TweenSystem>();
-    if (system == nullptr) system = &engine.AddSystem(std::make_unique<TweenSystem>(engine));
+    TweenSystem* system =
+        &engine.GetOrAddSystem<TweenSystem>([&engine] { return std::make_unique<TweenSystem>(engine); });
     if (&engine == Engine::Current()) g_tweens = system;
     return *system;
 }
