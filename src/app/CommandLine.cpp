@@ -61,7 +61,10 @@ std::string UsageText() {
            "       escape --screenshot FILE --at SECONDS [--script FILE]  draw the game offscreen into a PNG\n"
            "       escape check [--content-dir DIR]   check all shipped content\n"
            "       escape analytics [--data-dir DIR]  report what the local analytics store holds\n"
-           "       escape demo                        a short headless tour of the engine\n"
+           "       escape demo [--data-dir DIR]       the game's headless tour with a summary (a fresh save unless\n"
+           "                                          one is named)\n"
+           "       escape --version | --help          also say which content folder is in use\n"
+           "       --content-dir DIR                  play or check the content in DIR\n"
            "       escape autoplay [--level N] [--data-dir DIR]  play the campaign headless (a fresh data folder\n"
            "                                          unless one is named)\n";
 }

@@ -3,7 +3,7 @@
 //   escape [--headless] [--script FILE] [--trace FILE] [--seconds T] [--seed N] [--data-dir DIR] [--summary]
 //   escape check            checks all shipped content
 //   escape analytics        reports what the local analytics store holds
-//   escape demo             a short headless tour of the engine
+//   escape demo             the game's headless tour, with a summary
 //   escape --screenshot FILE --at SECONDS [--script FILE]   draws the game offscreen into a PNG
 //   escape autoplay [--level N]  plays the first mode's campaign headless
 #include <cstdint>

@@ -1,66 +1,30 @@
-// `escape demo`: a headless tour of the engine: a routine across a paused clock, a delayed call,
-// a background scene load held and released, and a preference that persists between runs.
-#include <cstdio>
+// `escape demo`: the game's own headless tour (content/scripts/demo.json): the splash, the main menu,
+// level 0 walked to its end and on into level 1, then a readable summary. It plays on a fresh save
+// unless --data-dir names one, so a player's progress is never touched.
+#include <filesystem>
 #include <string>
+#include <system_error>
+
+#include <unistd.h>
 
 #include "app/Commands.h"
-#include "engine/loop/Engine.h"
-#include "platform/Behaviour.h"
-#include "platform/Log.h"
-#include "platform/Preferences.h"
-#include "platform/SceneManager.h"
-#include "platform/TextFormat.h"
-#include "platform/Time.h"
 
-namespace {
-class DemoDirector : public Behaviour {
-public:
-    const ComponentType& Type() const override { return StaticType(); }
-    static const ComponentType& StaticType() {
-        static const ComponentType type =
-            ComponentType::Of<DemoDirector>("DemoDirector").Method<&DemoDirector::Announce>("Announce");
-        return type;
-    }
-    void Start() override {
-        const int runs = Preferences::GetInt("demo_runs", 0) + 1;
-        Preferences::SetInt("demo_runs", runs);
-        Log::Message("Demo started (run " + std::to_string(runs) + " in this data directory)");
-        Invoke("Announce", 0.5f);
-        StartRoutine(Sequence());
-    }
-    void Announce() { Log::Message("Delayed call at t=" + TextFormat::Float(Time::time())); }
-    Routine Sequence() {
-        co_await WaitSeconds(1);
-        Log::Message("Routine resumed after 1 s; pausing the game clock");
-        Time::SetTimeScale(0);
-        co_await WaitRealSeconds(0.5);
-        Time::SetTimeScale(1);
-        Log::Message("Resumed after 0.5 s of real time; loading MainMenu in the background");
-        SceneLoad load = SceneManager::LoadSceneAsync("MainMenu");
-        load.SetAllowSceneActivation(false);
-        co_await NextFrame();
-        Log::Message("Load progress " + TextFormat::Float(load.progress()) + ", releasing it");
-        load.SetAllowSceneActivation(true);
-    }
-};
-
-}  // namespace
+namespace fs = std::filesystem;
 
 int RunDemo(const CommandLine& line) {
-    EngineOptions options;
-    options.dataDir = ResolveDataDir(line);
-    options.logSink = [](const LogEntry& entry) {
-        const char* level = entry.level == LogLevel::Error ? "error" : entry.level == LogLevel::Warning ? "warning" : "log";
-        std::printf("[frame %4d  t=%7.3f] %-7s %s\n", entry.frame, entry.gameTime, level, entry.text.c_str());
-    };
-    Engine engine(options);
-    engine.sceneLoadedListeners.push_back([](const std::string& name) { std::printf("scene: %s\n", name.c_str()); });
-    engine.RegisterScene("Loading", [](Engine& e) { e.CreateObject("Director").AddComponent<DemoDirector>(); });
-    engine.RegisterScene("MainMenu", [](Engine& e) { e.CreateObject("Menu"); });
-    engine.RegisterScene("GamePlay", [](Engine& e) { e.CreateObject("Level"); });
-    engine.LoadSceneImmediately("Loading");
-    engine.RunRealSeconds(3);
-    std::printf("Ran %d frames; game time %.3f s, real time %.3f s\n", engine.frameCount(), engine.gameTime(),
-                engine.realTime());
-    return 0;
+    CommandLine tour = line;
+    tour.command = "play";
+    tour.headless = true;
+    tour.summary = true;
+    if (tour.script.empty()) tour.script = line.contentDir + "/scripts/demo.json";
+    std::error_code error;
+    fs::path fresh;
+    if (tour.dataDir.empty()) {
+        fresh = fs::temp_directory_path(error) / ("escape-demo-" + std::to_string(::getpid()));
+        fs::create_directories(fresh, error);
+        tour.dataDir = fresh.string();
+    }
+    const int code = RunGame(tour);
+    if (!fresh.empty()) fs::remove_all(fresh, error);
+    return code;
 }

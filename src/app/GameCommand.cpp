@@ -33,10 +33,6 @@ bool LoadScript(const std::string& path, nlohmann::json& out) {
 int RunGame(const CommandLine& line) {
     HeadlessRunOptions options;
     options.contentRoot = line.contentDir.empty() ? ContentPaths::Root() : line.contentDir;
-    if (!std::ifstream(options.contentRoot + "/scenes/Loading.json")) {
-        std::printf("escape: no game scenes in %s yet; running the engine demo instead\n", options.contentRoot.c_str());
-        return RunDemo(line);
-    }
     options.dataDir = ResolveDataDir(line);
     options.seed = line.seed;
     options.seconds = line.seconds;

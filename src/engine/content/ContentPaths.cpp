@@ -1,12 +1,57 @@
 #include "engine/content/ContentPaths.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
 
 namespace ContentPaths {
+namespace {
+std::string& Override() {
+    static std::string dir;
+    return dir;
+}
+
+fs::path ExecutableFolder() {
+    std::error_code error;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", error);
+    return error ? fs::path() : exe.parent_path();
+}
+
+bool Inside(const fs::path& path, const fs::path& folder) {
+    const fs::path relative = path.lexically_normal().lexically_relative(folder.lexically_normal());
+    return !relative.empty() && *relative.begin() != "..";
+}
+}  // namespace
+
+void SetOverride(std::string dir) { Override() = std::move(dir); }
+
+std::vector<std::string> Candidates() {
+    std::vector<std::string> dirs;
+    if (!Override().empty()) dirs.push_back(Override());
+    const fs::path exeFolder = ExecutableFolder();
+    if (!exeFolder.empty()) dirs.push_back((exeFolder.parent_path() / "share" / "escape").string());
+    if (const char* dir = std::getenv("ESCAPE_CONTENT_DIR"); dir && *dir) dirs.push_back(dir);
+    if (!exeFolder.empty() && Inside(exeFolder, ESCAPE_BUILD_DIR)) dirs.push_back(ESCAPE_DEFAULT_CONTENT_DIR);
+    return dirs;
+}
+
+bool HoldsContent(const std::string& dir) {
+    std::error_code error;
+    return fs::is_regular_file(fs::path(dir) / "scenes" / "Loading.json", error);
+}
+
+std::optional<std::string> Find() {
+    for (const std::string& dir : Candidates())
+        if (HoldsContent(dir)) return dir;
+    return std::nullopt;
+}
 
 std::string Root() {
-    if (const char* dir = std::getenv("ESCAPE_CONTENT_DIR"); dir && *dir) return dir;
-    return ESCAPE_DEFAULT_CONTENT_DIR;
+    if (std::optional<std::string> found = Find()) return *found;
+    const std::vector<std::string> dirs = Candidates();
+    return dirs.empty() ? std::string(ESCAPE_DEFAULT_CONTENT_DIR) : dirs.back();
 }
 
 bool IsSafeName(std::string_view name) {
