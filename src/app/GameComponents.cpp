@@ -25,14 +25,20 @@
 #include "gameplay/GameTimer.h"
 #include "gameplay/LevelsManager.h"
 #include "gameplay/UIManager.h"
+#include "platform/AnimationClips.h"
 #include "platform/Animator.h"
 #include "platform/AudioSource.h"
+#include "platform/Camera.h"
+#include "platform/Environment.h"
+#include "platform/Flashlight.h"
+#include "platform/Light.h"
 #include "platform/Button.h"
 #include "platform/CharacterController.h"
 #include "platform/Collider.h"
 #include "platform/FirstPersonController.h"
 #include "platform/Image.h"
 #include "platform/MeshRenderer.h"
+#include "platform/ParticleEmitter.h"
 #include "platform/NavMeshAgent.h"
 #include "platform/RectTransform.h"
 #include "platform/Rigidbody.h"
@@ -91,6 +97,12 @@ void RegisterGameComponents(ComponentRegistry& registry) {
         &FirstPersonController::StaticType,
         &Image::StaticType,
         &MeshRenderer::StaticType,
+        &Light::StaticType,
+        &Environment::StaticType,
+        &Flashlight::StaticType,
+        &Camera::StaticType,
+        &ParticleEmitter::StaticType,
+        &AnimationClips::StaticType,
         &NavMeshAgent::StaticType,
         &RectTransform::StaticType,
         &Canvas::StaticType,

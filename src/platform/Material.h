@@ -1,6 +1,7 @@
 #pragma once
-// How a renderer draws its object: a main colour, named colour properties (such as
-// "_EmissionColor"), a main texture chosen by name and shader keywords. Each renderer owns its own
+// How a renderer draws its object: a main colour (a tint over the main texture), named colour
+// properties (such as "_EmissionColor"), a main texture and a normal map chosen by name, how rough
+// the surface is, how often its textures repeat, and shader keywords. Each renderer owns its own
 // instance, so changing one object's material never changes another's.
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@
 #include "platform/Color.h"
 #include "platform/ComponentType.h"
 #include "platform/Texture.h"
+#include "platform/Vector3.h"
 
 struct ColorProperty {
     std::string name;
@@ -27,7 +29,24 @@ public:
     bool HasProperty(std::string_view property) const;
 
     const Texture& mainTexture() const { return mainTexture_; }
-    void SetMainTexture(Texture texture) { mainTexture_ = std::move(texture); }
+    void SetMainTexture(Texture texture) {
+        mainTexture_ = std::move(texture);
+        ++textureRevision_;
+    }
+    const Texture& normalMap() const { return normalMap_; }
+    void SetNormalMap(Texture texture) {
+        normalMap_ = std::move(texture);
+        ++textureRevision_;
+    }
+    // Grows whenever a texture changes, so a renderer finds the new picture once, not every frame.
+    unsigned textureRevision() const { return textureRevision_; }
+
+    // 0 a mirror, 1 chalk.
+    float roughness() const { return roughness_; }
+    void SetRoughness(float value) { roughness_ = value < 0 ? 0 : (value > 1 ? 1 : value); }
+    // Repeats of the textures [u, v, unused]; on built-in shapes 1 is one repeat per metre.
+    Vector3 tiling() const { return tiling_; }
+    void SetTiling(Vector3 value) { tiling_ = value; }
 
     void EnableKeyword(std::string_view keyword);
     void DisableKeyword(std::string_view keyword);
@@ -40,5 +59,9 @@ private:
     Color color_ = Color::white();
     std::vector<ColorProperty> colors_;
     Texture mainTexture_;
+    Texture normalMap_;
+    unsigned textureRevision_ = 0;
+    float roughness_ = 0.8f;
+    Vector3 tiling_{1, 1, 0};
     std::vector<std::string> keywords_;
 };

@@ -65,12 +65,20 @@ const ComponentType& MeshRenderer::StaticType() {
                                           .Field<&MeshRenderer::mesh>("mesh")
                                           .Field<&MeshRenderer::materialColor_>("color")
                                           .Field<&MeshRenderer::materialTexture_>("mainTexture")
-                                          .Field<&MeshRenderer::materialColors_>("colors");
+                                          .Field<&MeshRenderer::materialNormalMap_>("normalMap")
+                                          .Field<&MeshRenderer::materialRoughness_>("roughness")
+                                          .Field<&MeshRenderer::materialTiling_>("tiling")
+                                          .Field<&MeshRenderer::materialColors_>("colors")
+                                          .Field<&MeshRenderer::castShadows>("castShadows")
+                                          .Field<&MeshRenderer::transparent>("transparent");
     return type;
 }
 
 void MeshRenderer::Awake() {
     material_.color_ = materialColor_;
     material_.mainTexture_ = materialTexture_;
+    material_.normalMap_ = materialNormalMap_;
+    material_.SetRoughness(materialRoughness_);
+    material_.tiling_ = materialTiling_;
     for (const ColorProperty& property : materialColors_) material_.SetColor(property.name, property.value);
 }
