@@ -11,6 +11,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libepoxy-dev libstb-dev fonts-dejavu-core
   # Software OpenGL, so pictures can be drawn without a graphics card or a display.
   libgl1-mesa-dri libegl-mesa0
+  # (Content tools only, not needed to build or test: tools/art uses blender python3-numpy python3-pil.)
 )
 
 missing=()
