@@ -39,12 +39,20 @@ const ComponentType& GoogleAdController::StaticType() {
 
 // ---- Creation, enable, start-up -----------------------------------------------------------------
 
+// One controller talks to the ad network for the life of the program, like the facade that uses it:
+// a copy on a later object removes itself before it can initialise the network or request anything.
 void GoogleAdController::Awake() {
+    if (Instance && Instance.Get() != this) {
+        duplicate_ = true;
+        Destroy(*this);
+        return;
+    }
     MainThreadHandoff::RecordMainThread();
     adsEd = AdsEd::Load();
 }
 
 void GoogleAdController::OnEnable() {
+    if (duplicate_) return;
     if (!Instance) Instance = this;
     if (adsEd == nullptr) return;
     if (!adsEd->isTest) {
@@ -70,6 +78,7 @@ void GoogleAdController::CopyUnits() {
 }
 
 void GoogleAdController::Start() {
+    if (duplicate_) return;
     const Handle<GoogleAdController> self(this);
     AdSdk::Get().Initialize([self](const AdInitializationStatus& status) {
         MainThreadHandoff::Run([self, status] {

@@ -54,6 +54,8 @@ public:
     void AppOpenShow();
 
 private:
+    // A later copy (the loading scene's object made again) removes itself and starts nothing.
+    bool duplicate_ = false;
     using BannerHandler = void (GoogleAdController::*)();
     using FailedHandler = void (GoogleAdController::*)(const AdError&);
 

@@ -29,6 +29,7 @@ const ComponentType& MyPkgManager::StaticType() {
                                           .Method<&MyPkgManager::ShowAdmobAppOpen>("ShowAdmobAppOpen")
                                           .Method<&MyPkgManager::ShowAdmobRewardedVideo>("ShowAdmobRewardedVideo")
                                           .Method<&MyPkgManager::AdmobRewardedComplete>("AdmobRewardedComplete")
+                                          .Method<&MyPkgManager::CheckIfAdmobRewardedReady>("CheckIfAdmobRewardedReady")
                                           .Method<&MyPkgManager::RemoveAds>("RemoveAds")
                                           .Method<&MyPkgManager::Rateus>("Rateus")
                                           .Method<&MyPkgManager::levelstrt>("levelstrt")

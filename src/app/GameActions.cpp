@@ -1,6 +1,7 @@
 #include "app/GameActions.h"
 
 #include <memory>
+#include <vector>
 
 #include "engine/adnet/AdNetwork.h"
 #include "engine/analytics/AnalyticsSystem.h"
@@ -11,6 +12,7 @@
 #include "platform/AudioClip.h"
 #include "platform/AudioSource.h"
 #include "platform/Button.h"
+#include "platform/Collider.h"
 #include "platform/FirstPersonController.h"
 #include "platform/TextFormat.h"
 
@@ -49,16 +51,6 @@ private:
     Trace& trace_;
 };
 
-const char* FormatName(AdFormat format) {
-    switch (format) {
-        case AdFormat::Banner: return "banner";
-        case AdFormat::Interstitial: return "interstitial";
-        case AdFormat::Rewarded: return "rewarded";
-        case AdFormat::AppOpen: return "app-open";
-    }
-    return "ad";
-}
-
 FirstPersonController* Player(Engine& engine) {
     for (GameObject* object : engine.objects())
         if (!object->isDestroyed() && object->activeInHierarchy() && object->CompareTag("Player"))
@@ -84,6 +76,16 @@ void MoveTo(HeadlessDriver& driver, const DriverAction& action, Engine& engine) 
         driver.Problem(action, "no path leads to '" + target->Path() + "'");
 }
 
+// Where a trigger's volume is: the centre of its first trigger collider (which may sit off the
+// object's origin, or on a child), else the object's position.
+Vector3 TriggerCentre(GameObject& trigger) {
+    std::vector<Collider*> colliders;
+    trigger.GetComponentsInChildren(colliders);
+    for (Collider* collider : colliders)
+        if (collider->isTrigger && collider->enabled()) return collider->worldCenter();
+    return trigger.transform().position();
+}
+
 // Puts the player at the trigger's centre (or back where it stood), so the physics sees it enter or leave.
 void EnterOrLeave(HeadlessDriver& driver, const DriverAction& action, Engine& engine, bool enter, Vector3& saved) {
     FirstPersonController* player = Player(engine);
@@ -96,7 +98,7 @@ void EnterOrLeave(HeadlessDriver& driver, const DriverAction& action, Engine& en
     GameObject* trigger = driver.Target(action, engine);
     if (trigger == nullptr) return;
     saved = body.position();
-    body.SetPosition(trigger->transform().position());
+    body.SetPosition(TriggerCentre(*trigger));
 }
 
 template <class F>
@@ -108,16 +110,19 @@ void WithAdNetwork(HeadlessDriver& driver, const DriverAction& action, Engine& e
 }  // namespace
 
 void RegisterGameActions(HeadlessDriver& driver, Trace& trace) {
+    using T = DriverArgType;
+    const DriverArgs target = {{"target", T::Path}};
+    const DriverArgs unit = {{"unit", T::String}};
     HeadlessDriver* d = &driver;
     Trace* t = &trace;
     auto saved = std::make_shared<Vector3>();
-    driver.Register("press", [d, t](const DriverAction& a, Engine& e) { Press(*d, *t, a, e); });
-    driver.Register("move_to", [d](const DriverAction& a, Engine& e) { MoveTo(*d, a, e); });
+    driver.Register("press", [d, t](const DriverAction& a, Engine& e) { Press(*d, *t, a, e); }, target);
+    driver.Register("move_to", [d](const DriverAction& a, Engine& e) { MoveTo(*d, a, e); }, target);
     driver.RegisterWait("wait_arrived", [](const DriverAction&, Engine& e) {
         FirstPersonController* player = Player(e);
         return player == nullptr || !player->isWalking();
     });
-    driver.Register("enter", [d, saved](const DriverAction& a, Engine& e) { EnterOrLeave(*d, a, e, true, *saved); });
+    driver.Register("enter", [d, saved](const DriverAction& a, Engine& e) { EnterOrLeave(*d, a, e, true, *saved); }, target);
     driver.Register("leave", [d, saved](const DriverAction& a, Engine& e) { EnterOrLeave(*d, a, e, false, *saved); });
     driver.Register("ad_close", [d](const DriverAction& a, Engine& e) {
         WithAdNetwork(*d, a, e, [&](AdNetwork& n) {
@@ -131,16 +136,16 @@ void RegisterGameActions(HeadlessDriver& driver, Trace& trace) {
     });
     driver.Register("ad_fail", [d](const DriverAction& a, Engine& e) {
         WithAdNetwork(*d, a, e, [&](AdNetwork& n) { n.MakeUnitFail(a.arguments.value("unit", ""), a.arguments.value("message", "")); });
-    });
+    }, {{"unit", T::String}, {"message", T::String, false}});
     driver.Register("ad_fill", [d](const DriverAction& a, Engine& e) {
         WithAdNetwork(*d, a, e, [&](AdNetwork& n) { n.MakeUnitFill(a.arguments.value("unit", "")); });
-    });
+    }, unit);
     driver.Register("ad_clear", [d](const DriverAction& a, Engine& e) {
         WithAdNetwork(*d, a, e, [&](AdNetwork& n) { n.ClearUnitOverride(a.arguments.value("unit", "")); });
-    });
+    }, unit);
     driver.Register("banner_tap", [d](const DriverAction& a, Engine& e) {
         WithAdNetwork(*d, a, e, [&](AdNetwork& n) { n.OpenBanner(a.arguments.value("unit", "")); });
-    });
+    }, unit);
     driver.RegisterWait("wait_ad", [](const DriverAction&, Engine& e) {
         AdNetwork* network = e.GetSystem<AdNetwork>();
         return network != nullptr && network->showingFullScreen() != nullptr;
@@ -152,7 +157,7 @@ void TraceGameServices(Engine& engine, Trace& trace) {
     audio.SetOutput(std::make_unique<TracedAudioOutput>(audio.TakeOutput(), trace));
     if (AdNetwork* network = engine.GetSystem<AdNetwork>())
         network->traceListeners.push_back([&trace](const AdTraceEntry& entry) {
-            json fields = {{"do", entry.action}, {"format", FormatName(entry.format)}, {"unit", entry.unit}};
+            json fields = {{"do", entry.action}, {"format", AdFormatName(entry.format)}, {"unit", entry.unit}};
             if (!entry.detail.empty()) fields["detail"] = entry.detail;
             trace.Record("ad", std::move(fields));
         });

@@ -44,6 +44,7 @@ int RunGame(const CommandLine& line) {
         };
     else options.log = [](const LogEntry&) {};
     if (!line.script.empty() && !LoadScript(line.script, options.script)) return 2;
+    if (!line.script.empty()) options.scriptName = line.script;
     if (!line.screenshot.empty()) return RunScreenshot(line, options);
     if (!line.headless) {
         int exitCode = 0;

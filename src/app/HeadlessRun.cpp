@@ -24,7 +24,7 @@ HeadlessRunResult RunHeadless(const HeadlessRunOptions& options) {
     HeadlessDriver& driver = engine.AddSystem(std::make_unique<HeadlessDriver>(&trace));
     RegisterCoreActions(driver);
     RegisterGameActions(driver, trace);
-    if (!options.script.is_null()) result.problems = driver.Load(options.script);
+    if (!options.script.is_null()) result.problems = driver.Load(options.script, options.scriptName);
     if (!result.problems.empty()) {
         result.exitCode = 2;
         return result;

@@ -18,6 +18,7 @@ struct HeadlessRunOptions {
     // Game seconds to run; 0: until the script quits (60 s without a script).
     double seconds = 0;
     nlohmann::json script;  // null: no script
+    std::string scriptName = "script";  // the file it came from, for messages
     std::string tracePath;  // empty: the trace is kept in memory only
     std::function<void(const LogEntry&)> log;
     // Runs once the game is put together, before its first scene (a screenshot installs its renderer).

@@ -38,8 +38,10 @@ const ComponentType& EnemyAgentBehavior::StaticType() {
             .Field<&EnemyAgentBehavior::YLookOffset>("YLookOffset")
             .Field<&EnemyAgentBehavior::CanDetect>("CanDetect")
             .Method<&EnemyAgentBehavior::SwitchStateByNumber>("SwitchState")
+            .Method<&EnemyAgentBehavior::Alert_Enemy>("Alert_Enemy")
             .Method<&EnemyAgentBehavior::ChaseState>("ChaseState")
-            .Method<&EnemyAgentBehavior::AttackState>("AttackState");
+            .Method<&EnemyAgentBehavior::AttackState>("AttackState")
+            .Method<&EnemyAgentBehavior::DistanceFromTarget>("DistanceFromTarget");
     return type;
 }
 

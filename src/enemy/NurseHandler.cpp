@@ -1,5 +1,6 @@
 #include "enemy/NurseHandler.h"
 
+#include "platform/Collider.h"
 #include "platform/Debug.h"
 #include "platform/Log.h"
 #include "platform/Physics.h"
@@ -26,7 +27,9 @@ void NurseHandler::Update() {
 void NurseHandler::Raycasting() {
     RaycastHit hit;
     if (!Physics::Raycast(transform().position(), transform().forward(), hit, kDoorRayLength)) return;
-    GameObject& door = *hit.gameObject;
+    // The object that owns the hit collider, not its rigid body's: a door leaf's collider may sit on a
+    // child of the moving body.
+    GameObject& door = hit.collider->gameObject();
     if (!door.CompareTag("Door")) return;
     DoorsOpen* opener = door.GetComponent<DoorsOpen>();
     // A "Door" without the opening component is left shut; the author is told once per door in view.

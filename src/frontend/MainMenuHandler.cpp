@@ -5,6 +5,7 @@
 #include "frontend/AudioClipsSource.h"
 #include "frontend/SettingsHandler.h"
 #include "frontend/SoundManager.h"
+#include "frontend/SoundSwitch.h"
 #include "gameplay/Constants.h"
 #include "gameplay/GameManagerScript.h"
 #include "platform/Application.h"
@@ -187,22 +188,12 @@ void MainMenuHandler::ShowInterstitiasl() { Interstitial(); }
 
 void MainMenuHandler::EffectsEnable() {
     Click();
-    effectStatus = !effectStatus;
-    if (!EffectButtonEnable && !EffectButtonDisable) return;
-    EffectButtonEnable->SetActive(effectStatus);
-    EffectButtonDisable->SetActive(!effectStatus);
-    if (SoundManager* sounds = Sounds()) sounds->SetEffectsEnabled(effectStatus);
-    Log::Message("Effects Status" + TextFormat::Bool(effectStatus));
+    FlipSoundSwitch(effectStatus, EffectButtonEnable, EffectButtonDisable, SoundSwitch::Effects, Sounds());
 }
 
 void MainMenuHandler::MusicEnable() {
     Click();
-    musicStatus = !musicStatus;
-    if (!MusicButtonEnable && !MusicButtonDisable) return;
-    MusicButtonEnable->SetActive(musicStatus);
-    MusicButtonDisable->SetActive(!musicStatus);
-    if (SoundManager* sounds = Sounds()) sounds->SetMusicEnabled(musicStatus);
-    Log::Message("Music Status" + TextFormat::Bool(musicStatus));
+    FlipSoundSwitch(musicStatus, MusicButtonEnable, MusicButtonDisable, SoundSwitch::Music, Sounds());
 }
 
 void MainMenuHandler::CheckVibration() {

@@ -16,9 +16,15 @@ const ComponentType& PausePanelHandler::StaticType() {
     return type;
 }
 
-void PausePanelHandler::OpenPanel() { Tweens::Scale(FG->transform(), 1, 0.2f).SetEase(Ease::OutFlash).SetUpdate(true); }
+// Each press settles the one before it: a close still shrinking when the panel opens again is
+// dropped with its completion, so a quick resume-then-pause never hides the panel over stopped time.
+void PausePanelHandler::OpenPanel() {
+    Tweens::Kill(FG->transform());
+    Tweens::Scale(FG->transform(), 1, 0.2f).SetEase(Ease::OutFlash).SetUpdate(true);
+}
 
 void PausePanelHandler::ClosePanel() {
+    Tweens::Kill(FG->transform());
     Tweens::Scale(FG->transform(), 0, 0.2f).SetEase(Ease::InFlash).SetUpdate(true).OnComplete([] {
         Time::SetTimeScale(1);
         GamePlayHandler::instance->PlayerControls->SetActive(true);

@@ -22,8 +22,8 @@ const ComponentType& SoundManager::StaticType() {
     return type;
 }
 
-// The scripts cannot make objects of their own, so both sources sit on the manager's object; the
-// object keeps its content name, which scene paths and headless scripts use.
+// Each source sits on a child object of its own, named for what it plays; the manager's object keeps
+// its content name, which scene paths and headless scripts use.
 void SoundManager::Awake() {
     if (Instance && Instance.Get() != this) {
         Destroy(gameObject());
@@ -31,8 +31,8 @@ void SoundManager::Awake() {
     }
     Instance = this;
     DontDestroyOnLoad(gameObject());
-    _FGAudioSource = &gameObject().AddComponent<AudioSource>();
-    _BGAudioSource = &gameObject().AddComponent<AudioSource>();
+    _FGAudioSource = &gameObject().AddChild("(AudioSource)FG").AddComponent<AudioSource>();
+    _BGAudioSource = &gameObject().AddChild("(AudioSource)BG").AddComponent<AudioSource>();
     // Both sources start switched on; with the flag off the guarded requests are simply dropped.
     _soundEnabled = ReadMasterFlag();
     _BGAudioSource->SetVolume(0.1f);

@@ -1,6 +1,6 @@
 #include "gameplay/GamePlayHandler.h"
 
-#include <stdexcept>
+#include <algorithm>
 #include <string>
 
 #include "ads/AdsCalling.h"
@@ -8,6 +8,7 @@
 #include "analytics/AnalyticsAdsManager.h"
 #include "frontend/AudioClipsSource.h"
 #include "frontend/SoundManager.h"
+#include "frontend/SoundSwitch.h"
 #include "gameplay/GameManagerScript.h"
 #include "gameplay/LevelRules.h"
 #include "gameplay/LevelsManager.h"
@@ -63,7 +64,10 @@ const ComponentType& GamePlayHandler::StaticType() {
             .Method<&GamePlayHandler::MusicEnable>("MusicEnable")
             .Method<&GamePlayHandler::StartCinDelay>("StartCinDelay")
             .Method<&GamePlayHandler::EndCinDelay>("EndCinDelay")
-            .Method<&GamePlayHandler::ActiveEndBtn>("ActiveEndBtn");
+            .Method<&GamePlayHandler::ActiveEndtCin>("ActiveEndtCin")
+            .Method<&GamePlayHandler::ActiveEndBtn>("ActiveEndBtn")
+            .Method<&GamePlayHandler::ActiveContinueBtn>("ActiveContinueBtn")
+            .Method<&GamePlayHandler::ActiveDeathCin>("ActiveDeathCin");
     return type;
 }
 
@@ -76,12 +80,11 @@ void GamePlayHandler::Awake() {
 Levels& GamePlayHandler::CurrentRecord() {
     const GameManagerScript& state = *GameManagerScript::instance;
     std::vector<Levels>& levels = GameModes.at(static_cast<std::size_t>(state.CurrentMode)).GameLevels;
-    // An empty catalogue or a negative level fails the callback like any bad index.
+    // An empty catalogue fails the callback like any bad index.
     if (levels.empty()) return levels.at(0);
-    if (state.CurrentLevel < 0) throw std::out_of_range("negative level " + std::to_string(state.CurrentLevel));
-    // A saved level past the catalogue plays its last record (the start step logs it).
+    // A saved level past the catalogue plays its last record (the start step logs it); below 0, the first.
     const std::size_t last = levels.size() - 1;
-    const std::size_t wanted = static_cast<std::size_t>(state.CurrentLevel);
+    const std::size_t wanted = static_cast<std::size_t>(std::max(0, state.CurrentLevel));
     return levels[wanted < last ? wanted : last];
 }
 
@@ -89,14 +92,14 @@ void GamePlayHandler::Start() {
     GameManagerScript& state = *GameManagerScript::instance;
     const int mode = state.CurrentMode;
     // Runs before the saved level is loaded, so it sees the level held from the previous scene.
-    if (mode == 0 && state.CurrentLevel == 3) DoorToUnUnlock->SetActive(false);
-    state.CurrentLevel = Preferences::GetInt("CurrentLevel", 0);
+    if (mode == 0 && state.CurrentLevel == 3 && DoorToUnUnlock) DoorToUnUnlock->SetActive(false);
+    state.CurrentLevel = SavedLevel();
     const int level = state.CurrentLevel;
     NotePastTheCatalogue(mode, level);
     AnalyticsAdsManager::instance->SendDesignEvent("Gameplay:Level_" + std::to_string(level) + ":Started");
     Levels& record = CurrentRecord();
     if (record.hint) {
-        hintObj->SetActive(true);
+        if (hintObj) hintObj->SetActive(true);
         Invoke("ArrowActive", 6);
     }
     Log::Message("current level " + std::to_string(level));
@@ -106,6 +109,16 @@ void GamePlayHandler::Start() {
     if (LevelRules::SecondTaskStartsUntouchable(level)) SetCollisionVolume(record.Pickables.at(1), false);
     if (LevelRules::HasSecondTask(level)) record.Pickables.at(1)->SetActive(false);
     AdsCalling::instance->showBanner();
+}
+
+// The saved level only grows, so a negative one comes from a damaged or hand-edited preferences
+// file: it is mended to 0, or the level would come up empty and every end point would keep it below 0.
+int GamePlayHandler::SavedLevel() {
+    const int saved = Preferences::GetInt("CurrentLevel", 0);
+    if (saved >= 0) return saved;
+    Log::Warning("saved level " + std::to_string(saved) + " is below 0; playing level 0");
+    Preferences::SetInt("CurrentLevel", 0);
+    return 0;
 }
 
 void GamePlayHandler::NotePastTheCatalogue(int mode, int level) {
@@ -121,7 +134,7 @@ void GamePlayHandler::SetUpCampaignLevel(int level) {
     if (level != 0) {
         SetUpPlayableLevel();
     } else {
-        NUN->SetActive(false);
+        if (NUN) NUN->SetActive(false);
         StartCinDelay();
         StartRoutine(ActiveLevel());
     }
@@ -190,11 +203,13 @@ void GamePlayHandler::ActiveTutorial() {
     if (record.footstepsTutorial) record.footstepsTutorial->SetActive(true);
 }
 
-void GamePlayHandler::ArrowActive() { arrow->SetActive(true); }
+void GamePlayHandler::ArrowActive() {
+    if (arrow) arrow->SetActive(true);
+}
 
 void GamePlayHandler::OnClickHintObj() {
     Levels& record = CurrentRecord();
-    record.hintObj->SetActive(true);
+    if (record.hintObj) record.hintObj->SetActive(true);
     LevelsManager& props = *LevelsManager::instance;
     props.HintText->SetText(record.hintText);
     props.hintPanel->SetActive(true);
@@ -208,22 +223,13 @@ void GamePlayHandler::adsCalling() {
         AdsCalling::instance->ShowadmobInterstitial();
 }
 
-void GamePlayHandler::EffectsEnable() { FlipSwitch(effectStatus, EffectButtonEnable, EffectButtonDisable, false); }
+void GamePlayHandler::EffectsEnable() { FlipSwitch(effectStatus, EffectButtonEnable, EffectButtonDisable, SoundSwitch::Effects); }
 
-void GamePlayHandler::MusicEnable() { FlipSwitch(musicStatus, MusicButtonEnable, MusicButtonDisable, true); }
+void GamePlayHandler::MusicEnable() { FlipSwitch(musicStatus, MusicButtonEnable, MusicButtonDisable, SoundSwitch::Music); }
 
-void GamePlayHandler::FlipSwitch(bool& status, const SceneObject& enable, const SceneObject& disable, bool music) {
+void GamePlayHandler::FlipSwitch(bool& status, const SceneObject& enable, const SceneObject& disable, SoundSwitch which) {
     SoundManager::Instance->PlayEffect(AudioClipsSource::Instance->GenericButtonClip);
-    status = !status;
-    // Without either face the flag stays flipped and the sound manager is not told.
-    if (!enable && !disable) return;
-    enable->SetActive(status);
-    disable->SetActive(!status);
-    if (music)
-        SoundManager::Instance->SetMusicEnabled(status);
-    else
-        SoundManager::Instance->SetEffectsEnabled(status);
-    Log::Message(std::string(music ? "Music Status" : "Effects Status") + TextFormat::Bool(status));
+    FlipSoundSwitch(status, enable, disable, which, SoundManager::Instance.Get());
 }
 
 void GamePlayHandler::SetCollisionVolume(const SceneObject& object, bool on) {
@@ -249,12 +255,7 @@ Routine GamePlayHandler::ActiveStartCin() {
 // Does not stop the start cinematic: a longer one stays over the playable level until its own end.
 Routine GamePlayHandler::ActiveLevel() {
     co_await WaitSeconds(10);
-    ObjectiveText->SetText("");
-    TouchControls::SetCursorLocked(false);
-    ActiveEnv();
-    ActivePlayer();
-    ActiveObjective();
-    ActivePickables();
+    SetUpPlayableLevel();
 }
 
 void GamePlayHandler::EndCinDelay() {

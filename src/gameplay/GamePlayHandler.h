@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/SoundSwitch.h"
 #include "gameplay/Levels.h"
 #include "platform/Behaviour.h"
 #include "platform/UI.h"
@@ -76,12 +77,13 @@ public:
 private:
     Routine ActiveStartCin();
     Routine ActiveLevel();
+    static int SavedLevel();
     void NotePastTheCatalogue(int mode, int level);
     void SetUpCampaignLevel(int level);
     void SetUpPlayableLevel();
     void PlaceAt(GameObject& object, const SceneObject& marker);
     static void SetCollisionVolume(const SceneObject& object, bool on);
-    void FlipSwitch(bool& status, const SceneObject& enable, const SceneObject& disable, bool music);
+    void FlipSwitch(bool& status, const SceneObject& enable, const SceneObject& disable, SoundSwitch which);
 
     bool musicStatus = true;
     bool effectStatus = true;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "gameplay/GamePlayHandler.h"
+#include "gameplay/UIManager.h"
 #include "platform/Log.h"
 #include "platform/TextFormat.h"
 
@@ -12,7 +13,8 @@ const ComponentType& GameTimer::StaticType() {
                                           .Field<&GameTimer::finalcountdown>("finalcountdown")
                                           .Field<&GameTimer::TimerUI>("TimerUI")
                                           .Field<&GameTimer::ClockTick>("ClockTick")
-                                          .Method<&GameTimer::RewardedAdShowed>("RewardedAdShowed");
+                                          .Method<&GameTimer::RewardedAdShowed>("RewardedAdShowed")
+                                          .Method<&GameTimer::Wait>("Wait");
     return type;
 }
 
@@ -21,7 +23,39 @@ void GameTimer::Awake() {
     if (!instance) instance = this;
 }
 
-void GameTimer::Start() { finalcountdown = GamePlayHandler::instance->CurrentRecord().LevelTime; }
+void GameTimer::Start() {
+    finalcountdown = GamePlayHandler::instance->CurrentRecord().LevelTime;
+    if (instance == this) StartRoutine(CountDown());
+}
+
+bool GameTimer::LevelInPlay() {
+    const GamePlayHandler& director = *GamePlayHandler::instance;
+    if (!director.Player || !director.Player->activeInHierarchy()) return false;
+    if (!director.PlayerControls || !director.PlayerControls->activeInHierarchy()) return false;
+    // The end point's fade: the level is won and its cinematic is on the way.
+    const UIManager* hud = UIManager::instance.Get();
+    return hud == nullptr || !hud->EndFadeInPanel || !hud->EndFadeInPanel->activeInHierarchy();
+}
+
+// A player reads the countdown as a time limit, so it is one: a tick each second of game time spent
+// at the level (pause and the outcome panels stop game time; cinematics hide the player), and at an
+// exact 0, as the tick counts it, the level fails the usual way. Below 0 (a level time in fractions
+// of a second) it stops, since the tick never finds an exact 0.
+Routine GameTimer::CountDown() {
+    UpdateTimer();
+    while (true) {
+        co_await WaitSeconds(1);
+        if (finalcountdown == 0) co_return TimeRanOut();
+        if (finalcountdown < 0) co_return;
+        if (LevelInPlay()) StartRoutine(Wait());
+    }
+}
+
+void GameTimer::TimeRanOut() {
+    if (!LevelInPlay()) return;  // the level ended (won, lost or left) in the tick's last second
+    Log::Message("Level failed: time ran out");
+    UIManager::instance->OnLevelFailed.Invoke();
+}
 
 void GameTimer::RewardedAdShowed() { Log::Message("Rewarded"); }
 

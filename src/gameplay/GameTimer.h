@@ -1,6 +1,6 @@
 #pragma once
-// The level's countdown: takes the level's time limit at start and can show a remaining time as
-// minutes and seconds. Nothing in the game runs the countdown yet; `Wait` is one tick.
+// The level's countdown: takes the level's time limit at start, shows the remaining time as minutes
+// and seconds, and runs it down one `Wait` tick per second of game time while the level is in play.
 #include "platform/Behaviour.h"
 #include "platform/UI.h"
 
@@ -23,6 +23,12 @@ public:
     // One countdown tick; public so scene content or a later countdown can drive it.
     Routine Wait();
 
+    // Whether the player is at the level: shown with its controls, so not during a cinematic, the
+    // pause panel or an outcome.
+    static bool LevelInPlay();
+
 private:
     void UpdateTimer();
+    Routine CountDown();
+    void TimeRanOut();
 };

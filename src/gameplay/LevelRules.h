@@ -20,6 +20,10 @@ inline bool SecondTaskStartsUntouchable(int level) { return IsOneOf(level, {4, 6
 
 // The level that ends the campaign's main run on reaching the end point.
 constexpr int kFinalStoryLevel = 13;
+// Below it, the end point fades out into the end cinematic and the continue button.
+inline bool EndsWithContinue(int level) { return level < kFinalStoryLevel; }
+// The level whose first pickable is put away when the end point is reached.
+constexpr int kFirstPickableHiddenAtEnd = 7;
 // From this level on, continue completes the campaign instead of loading the next level.
 constexpr int kLastContinueLevel = 19;
 

@@ -52,7 +52,9 @@ const ComponentType& UIManager::StaticType() {
                                           .Method<&UIManager::DisAblePlayer>("DisAblePlayer")
                                           .Method<&UIManager::LevelCOmplete>("LevelCOmplete")
                                           .Method<&UIManager::LevelFailed>("LevelFailed")
-                                          .Method<&UIManager::ActiveBloodImg>("ActiveBloodImg");
+                                          .Method<&UIManager::ActiveBloodImg>("ActiveBloodImg")
+                                          .Method<&UIManager::DelayInLevelComplete>("DelayInLevelComplete")
+                                          .Method<&UIManager::DelayInLevelFailed>("DelayInLevelFailed");
     return type;
 }
 

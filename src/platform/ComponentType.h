@@ -11,6 +11,7 @@
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Handle.h"
+#include "platform/Routine.h"
 #include "platform/Vector3.h"
 
 class Behaviour;
@@ -135,7 +136,7 @@ struct FieldInfo {
     void* (*address)(void* owner);
 };
 
-enum class ArgumentKind { None, Bool, Int, Float, String };
+enum class ArgumentKind { None, Bool, Int, Float, String, Object };
 
 struct MethodArgument {
     ArgumentKind kind = ArgumentKind::None;
@@ -143,7 +144,11 @@ struct MethodArgument {
     int i = 0;
     float f = 0;
     std::string s;
+    Handle<GameObject> o;
 };
+
+// A routine called by name runs on the behaviour that declares it, as if it had started it itself.
+void StartRoutineByName(Component& owner, Routine routine);
 
 struct MethodInfo {
     const char* name;
@@ -166,8 +171,10 @@ constexpr ArgumentKind ArgumentKindOf() {
     if constexpr (std::is_same_v<D, bool>) return ArgumentKind::Bool;
     else if constexpr (std::is_same_v<D, int>) return ArgumentKind::Int;
     else if constexpr (std::is_same_v<D, float>) return ArgumentKind::Float;
+    else if constexpr (std::is_same_v<D, Handle<GameObject>>) return ArgumentKind::Object;
     else {
-        static_assert(std::is_same_v<D, std::string>, "by-name methods take no argument, or one bool, int, float or string");
+        static_assert(std::is_same_v<D, std::string>,
+                      "by-name methods take no argument, or one bool, int, float, string or scene object");
         return ArgumentKind::String;
     }
 }
@@ -177,7 +184,14 @@ decltype(auto) ArgumentValue(const MethodArgument& a) {
     if constexpr (std::is_same_v<D, bool>) return a.b;
     else if constexpr (std::is_same_v<D, int>) return a.i;
     else if constexpr (std::is_same_v<D, float>) return a.f;
+    else if constexpr (std::is_same_v<D, Handle<GameObject>>) return (a.o);
     else return (a.s);
+}
+
+template <class R, class Call>
+void InvokeReturning(Component& c, Call&& call) {
+    if constexpr (std::is_same_v<R, Routine>) StartRoutineByName(c, call());
+    else call();
 }
 
 template <auto Method>
@@ -186,13 +200,17 @@ template <class C, class R, R (C::*Method)()>
 struct MethodTraits<Method> {
     static constexpr ArgumentKind kind = ArgumentKind::None;
     template <class Owner>
-    static void Invoke(Component& c, const MethodArgument&) { (static_cast<Owner&>(c).*Method)(); }
+    static void Invoke(Component& c, const MethodArgument&) {
+        InvokeReturning<R>(c, [&] { return (static_cast<Owner&>(c).*Method)(); });
+    }
 };
 template <class C, class R, class A, R (C::*Method)(A)>
 struct MethodTraits<Method> {
     static constexpr ArgumentKind kind = ArgumentKindOf<A>();
     template <class Owner>
-    static void Invoke(Component& c, const MethodArgument& a) { (static_cast<Owner&>(c).*Method)(ArgumentValue<A>(a)); }
+    static void Invoke(Component& c, const MethodArgument& a) {
+        InvokeReturning<R>(c, [&] { return (static_cast<Owner&>(c).*Method)(ArgumentValue<A>(a)); });
+    }
 };
 }  // namespace detail
 

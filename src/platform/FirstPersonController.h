@@ -30,11 +30,15 @@ public:
     // Input added to the touch controls' for one frame (scripts and tests set it); Update clears it.
     FirstPersonInput input;
 
-    // Walks along a navigation path to `destination` (straight there when there is no mesh).
-    // False when no path leads there. Move input cancels the walk; so does being held up (by a closed
-    // door, say) for half a second.
+    // Walks along a navigation path to `destination` (straight there when there is no mesh), never
+    // faster than `walkSpeed`. False, with no walk, when no path leads all the way there. A path of
+    // more corners than it holds is walked in parts, planned again at the end of each. Move input
+    // cancels the walk; so does being held up (by a closed door, say) for half a second.
     bool MoveTo(Vector3 destination);
-    void StopWalking() { cornerCount_ = 0; }
+    void StopWalking() {
+        cornerCount_ = 0;
+        replanDue_ = false;
+    }
     bool isWalking() const { return cornerCount_ > 0; }
     float pitch() const { return pitch_; }
 
@@ -42,8 +46,11 @@ public:
     void Update() override;
 
     static constexpr int kMaxCorners = 32;
+    // A walk is planned again at most this many times (so at most this many parts of kMaxCorners).
+    static constexpr int kMaxReplans = 16;
 
 private:
+    bool Plan();
     Vector3 WalkStep(float dt);
     void Look(Vector2 look);
 
@@ -54,4 +61,8 @@ private:
     int cornerCount_ = 0;
     int nextCorner_ = 0;
     int heldUpFrames_ = 0;
+    Vector3 destination_{};
+    bool truncated_ = false;  // the corners stop short of a longer path
+    bool replanDue_ = false;  // the last corner of a truncated path was reached this frame
+    int replans_ = 0;
 };

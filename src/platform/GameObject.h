@@ -32,6 +32,8 @@ public:
     void SetParent(GameObject* parent, bool keepWorldPosition = true);
     const std::vector<GameObject*>& children() const { return children_; }
     GameObject* FindChild(std::string_view name) const;
+    // Makes a new, active child object (it lives with this object's hierarchy).
+    GameObject& AddChild(std::string name);
     // The first active object of the running scenes with this name (or root-based path "A/B"), or none.
     static GameObject* Find(std::string_view nameOrPath);
     // Path from the scene root, names joined by '/'.

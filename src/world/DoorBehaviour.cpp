@@ -1,5 +1,7 @@
 #include "world/DoorBehaviour.h"
 
+#include <vector>
+
 #include "platform/Collider.h"
 
 const ComponentType& DoorBehaviour::StaticType() {
@@ -14,9 +16,11 @@ const ComponentType& DoorBehaviour::StaticType() {
 }
 
 void DoorBehaviour::Start() {
-    // Movable, not static: its colliders stop counting as fixed level geometry and follow the swing.
-    for (const auto& component : gameObject().components())
-        if (auto* collider = dynamic_cast<Collider*>(component.get())) collider->levelGeometry = false;
+    // Movable, not static, with its hierarchy: its colliders, and those of a leaf or frame below it,
+    // stop counting as fixed level geometry and follow the swing.
+    std::vector<Collider*> colliders;
+    gameObject().GetComponentsInChildren(colliders, true);
+    for (Collider* collider : colliders) collider->levelGeometry = false;
     tween = gameObject().GetComponent<PersonalTween>();
     auds = gameObject().GetComponent<AudioSource>();
 }

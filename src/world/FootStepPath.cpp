@@ -24,6 +24,8 @@ void FootStepPath::Start() {
 }
 
 void FootStepPath::SwitchFoot() {
+    // Called by name on an empty trail (content or the driver), there is nothing to step through.
+    if (Feets.empty()) return;
     Feets[static_cast<std::size_t>(FootStepIndex)]->Normalize();
     FootStepIndex = (FootStepIndex + 1) % static_cast<int>(Feets.size());
     Feets[static_cast<std::size_t>(FootStepIndex)]->Glow();

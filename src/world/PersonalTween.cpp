@@ -13,7 +13,8 @@ const ComponentType& PersonalTween::StaticType() {
                                           .Field<&PersonalTween::SimulateInStart>("SimulateInStart")
                                           .Field<&PersonalTween::Simulate>("Simulate")
                                           .Field<&PersonalTween::SimulateReverse>("SimulateReverse")
-                                          .Method<&PersonalTween::SimulateTweenBehaviour>("SimulateTweenBehaviour");
+                                          .Method<&PersonalTween::SimulateTweenBehaviour>("SimulateTweenBehaviour")
+                                          .Method<&PersonalTween::SimulateTween>("SimulateTween");
     return type;
 }
 

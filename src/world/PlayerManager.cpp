@@ -6,6 +6,7 @@
 #include "frontend/SoundManager.h"
 #include "gameplay/GameManagerScript.h"
 #include "gameplay/GamePlayHandler.h"
+#include "gameplay/LevelRules.h"
 #include "gameplay/UIManager.h"
 #include "platform/Collider.h"
 #include "platform/Log.h"
@@ -70,16 +71,16 @@ void PlayerManager::EndPointReached() {
     const GameManagerScript& state = *GameManagerScript::instance;
     if (state.CurrentMode != 0) return;
     const int level = state.CurrentLevel;
-    if (level <= 12) {
+    if (LevelRules::EndsWithContinue(level)) {
         UIManager::instance->EndFadeInPanel->SetActive(true);
         StartRoutine(ActiveEndFadeInPanel());
         director.ActiveEndBtn();
         Log::Message("LevelDone");
     }
-    if (level == 13) {
+    if (level == LevelRules::kFinalStoryLevel) {
         director.EndCinDelay();
         UIManager::instance->OnLevelComplete.Invoke();
-    } else if (level == 7) {
+    } else if (level == LevelRules::kFirstPickableHiddenAtEnd) {
         DeactivateFirstPickable();
     }
     // The stored value advances, not the held level: touching twice adds two.

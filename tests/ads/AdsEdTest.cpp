@@ -75,11 +75,15 @@ TEST_F(AdsEdTest, EachTierTakesItsHighMidOrLowUnit) {
     EXPECT_EQ(AdsEd::Instance(), AdsEd::Load());
 }
 
-TEST_F(AdsEdTest, ASecondControllerFillsItsOwnUnitsButLeavesTheFirstInPlace) {
+// One controller for the life of the program: a second one removes itself and leaves the first in place.
+TEST_F(AdsEdTest, ASecondControllerRemovesItselfAndLeavesTheFirstInPlace) {
     UseResource(std::string(R"({"type": "AdsEd", "fields": {)") + kConfiguredUnits + "}}");
     MakeAdObject();
     Step();
-    GoogleAdController& second = Add<GoogleAdController>(Object("Second controller"));
+    GameObject& other = Object("Second controller");
+    Add<GoogleAdController>(other);
+    Step();
     EXPECT_EQ(GoogleAdController::Instance.Get(), controller);
-    EXPECT_EQ(second.bannerId1, "bH");
+    EXPECT_EQ(other.GetComponent<GoogleAdController>(), nullptr);
+    EXPECT_EQ(controller->bannerId1, "bH");
 }

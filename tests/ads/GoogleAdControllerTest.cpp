@@ -1,3 +1,5 @@
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "ads/AdsFixture.h"
@@ -7,6 +9,16 @@ using Orvane_Studios::GoogleAdController;
 
 class GoogleAdControllerTest : public AdsFixture {
 protected:
+    // The configuration names the same units as the fixture's object, and an app-open unit of its own.
+    void SetUp() override {
+        AdsFixture::SetUp();
+        std::filesystem::create_directories(content.path() + "/resources");
+        std::ofstream(content.path() + "/resources/AdEditor.json")
+            << R"({"type": "AdsEd", "fields": {"isTest": false, "appOpenAd": "open", "bannerHigh": "banner1",
+                  "bannerMid": "banner2", "bannerLow": "banner3", "bigBannerHigh": "rect1", "bigBannerMid": "rect2",
+                  "bigBannerLow": "rect3", "interstitialHigh": "inter1", "interstitialMid": "inter2",
+                  "interstitialLow": "inter3", "rewarded": "rewarded"}})";
+    }
     // A fresh run whose listed units fail every load.
     void Restart(const std::vector<std::string>& failing, AdNetworkRules rules = AdNetworkRules::Defaults()) {
         MakeEngine();
@@ -24,7 +36,7 @@ TEST_F(GoogleAdControllerTest, StartUpInitialisesThenRequestsBannerInterstitialR
         if (entry.action == "request") requested.push_back(entry.unit);
     ASSERT_GE(requested.size(), 4u);
     EXPECT_EQ(std::vector<std::string>(requested.begin(), requested.begin() + 4),
-              (std::vector<std::string>{"banner1", "inter1", "rewarded", ""}));
+              (std::vector<std::string>{"banner1", "inter1", "rewarded", "open"}));
     EXPECT_EQ(trace.front().action, "initialize");
     EXPECT_EQ(GoogleAdController::Instance.Get(), controller);
 }
@@ -187,6 +199,9 @@ TEST_F(GoogleAdControllerTest, RemovedAdsSilenceExactlyTheGatedOperations) {
             RunSeconds(2);
             controller->RequestRectAd("bottomleft");
             RunSeconds(1);
+            // Hidden, so that a show has something to do (a view on screen is shown only once).
+            controller->HideAdmobBanner();
+            controller->HideAdmobRect();
             Preferences::SetInt("RemoveAds", removed);
             const std::size_t before = trace.size();
             c.call(*controller);
@@ -208,7 +223,7 @@ TEST_F(GoogleAdControllerTest, AFallbackUnderWayStillLoadsAfterAdsAreRemoved) {
 
 TEST_F(GoogleAdControllerTest, AppOpenLoadFailureIsLoggedAndNothingShowsOrIsRetried) {
     Restart({});
-    network->MakeUnitFail("", "no inventory");
+    network->MakeUnitFail("open", "no inventory");
     RunSeconds(2);
     EXPECT_TRUE(Logged("Failed to load the ad. (reason: no inventory)"));
     const std::size_t before = trace.size();
@@ -238,7 +253,7 @@ TEST_F(GoogleAdControllerTest, AppOpenShowsOnceLogsEachEventAndIsReplacedWhenDis
     Step();
     EXPECT_TRUE(Logged("Closed app open ad"));
     EXPECT_FALSE(controller->showingAppOpen());
-    EXPECT_EQ(Traced("request", "", before).size(), 1u);
+    EXPECT_EQ(Traced("request", "open", before).size(), 1u);
 }
 
 TEST_F(GoogleAdControllerTest, AnEventRaisedOffTheMainThreadReachesTheControllerOnTheMainThreadNextFrame) {
@@ -274,11 +289,11 @@ TEST_F(GoogleAdControllerTest, AnAppOpenAdThatCannotPresentIsLoggedAndReplaced) 
     Step();
     EXPECT_TRUE(Logged("Failed to present the ad (reason: Another full-screen ad is already showing.)"));
     EXPECT_FALSE(controller->showingAppOpen());
-    EXPECT_EQ(Traced("request", "", before).size(), 1u);
+    EXPECT_EQ(Traced("request", "open", before).size(), 1u);
     // The replaced ad is the one a later request shows.
     network->CloseFullScreenAd();
     RunSeconds(1);
     const std::size_t later = trace.size();
     controller->AppOpenShow();
-    EXPECT_EQ(Traced("show", "", later).size(), 1u);
+    EXPECT_EQ(Traced("show", "open", later).size(), 1u);
 }

@@ -198,12 +198,20 @@ TEST_F(MyPkgManagerTest, RateusOpensTheStorePageOfTheApplication) {
 
 TEST_F(MyPkgManagerTest, ALaterFacadeRemovesOnlyItselfAndNeverSubscribes) {
     Restart(AdNetworkRules::Defaults(), true);
+    // The loading scene made again brings a facade and a controller on an object of its own.
     GameObject& second = Object("Second ads");
     Add<MyPkgManager>(second);
+    Add<Orvane_Studios::GoogleAdController>(second);
     RunSeconds(1);
     EXPECT_EQ(MyPkgManager::Instance.Get(), facade);
     EXPECT_EQ(second.GetComponent<MyPkgManager>(), nullptr);
     EXPECT_FALSE(second.isDestroyed());
+    // One controller for the life of the program: the copy goes before it initialises or requests.
+    EXPECT_EQ(Orvane_Studios::GoogleAdController::Instance.Get(), controller);
+    EXPECT_EQ(second.GetComponent<Orvane_Studios::GoogleAdController>(), nullptr);
+    int initialised = 0;
+    for (const AdTraceEntry& entry : trace) initialised += entry.action == "initialize";
+    EXPECT_EQ(initialised, 1);
     // One subscription only: one reward reaches the notifier once.
     WatchRewardedAd();
     EXPECT_EQ(hints, 1);

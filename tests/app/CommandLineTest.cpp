@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "app/CommandLine.h"
+#include "app/Commands.h"
+#include "support/EngineFixture.h"
 
 TEST(CommandLine, ReadsTheHeadlessRunOptions) {
     CommandLine line;
@@ -40,4 +42,14 @@ TEST(CommandLine, RejectsBadArgumentsWithTheirName) {
         CommandLine line;
         EXPECT_EQ(ParseCommandLine(c.args, line), c.error);
     }
+}
+
+// A fresh data folder holds no analytics store yet: an empty report, and a normal exit.
+TEST(CommandLine, AnalyticsOnAFreshDataFolderReportsNothingAndSucceeds) {
+    TempDir data;
+    CommandLine line;
+    ASSERT_EQ(ParseCommandLine({"analytics", "--data-dir", data.path()}, line), "");
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(RunAnalyticsReport(line), 0);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("No analytics recorded yet"), std::string::npos);
 }

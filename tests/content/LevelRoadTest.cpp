@@ -65,6 +65,18 @@ TEST_F(LevelRoadTest, TheMenusPlayButtonLeadsToTheSavedLevelAndContinueToTheNext
                           Scene("GamePlay"), Event("Gameplay:Level_3:Started")});
 }
 
+// The shipped HUD's countdown runs while the level is played and holds while it is paused.
+TEST_F(LevelRoadTest, TheTimerCountsTheLevelDownAndHoldsWhilePaused) {
+    const auto shows = [](const char* text) {
+        return json{{"do", "expect"}, {"object", "Canvas/HUD/Timer/TimerText"}, {"component", "Text"}, {"field", "text"}, {"value", text}};
+    };
+    const LevelTrace trace = run.Play(2, json::array({Pause(3.5), shows("02:27"), Press("Canvas/HUD/PauseBtn"), Pause(3),
+                                                      {{"do", "expect"}, {"field", "timeScale"}, {"value", 0}}, shows("02:27"),
+                                                      Press("Canvas/HUD/PausePanel/Resume"), Pause(2), shows("02:25")}));
+    EXPECT_EQ(trace.exitCode, 0) << trace.Dump();
+    EXPECT_EQ(trace.Find({{"kind", "expect"}, {"ok", false}}), -1) << trace.Dump();
+}
+
 // Level 1 on foot: through the building's doorways to the key, then round to the end point.
 TEST_F(LevelRoadTest, ALevelPlayedOnFootEndsAtItsContinueButton) {
     const json arrived = {{"do", "wait_arrived"}, {"timeout", 40}};

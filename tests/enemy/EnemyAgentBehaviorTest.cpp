@@ -102,8 +102,16 @@ TEST_F(EnemyAgentBehaviorTest, AlertBypassesDetectionAndCanDetect) {
     EXPECT_TRUE(nun.brain->startDetection());
     EXPECT_EQ(nun.state(), AgentState::Idle);
 
-    nun.brain->Alert_Enemy(player);
+    // Scene content reaches it by name, with the object to chase.
+    MethodArgument target;
+    target.kind = ArgumentKind::Object;
+    target.o = player;
+    const MethodInfo* alert = nun.brain->Type().FindMethod("Alert_Enemy");
+    ASSERT_NE(alert, nullptr);
+    ASSERT_EQ(alert->argument, ArgumentKind::Object);
+    alert->invoke(*nun.brain, target);
     EXPECT_EQ(nun.state(), AgentState::Chasing);
+    EXPECT_TRUE(nun.brain->Target == player);
     Step();
     EXPECT_EQ(nun.state(), AgentState::Attack);
     EXPECT_EQ(failures, 0);

@@ -7,6 +7,7 @@
 #include "engine/content/SceneLoader.h"
 #include "platform/Animator.h"
 #include "platform/AudioSource.h"
+#include "platform/Button.h"
 #include "platform/Collider.h"
 #include "platform/NavMeshAgent.h"
 #include "support/EngineFixture.h"
@@ -24,7 +25,7 @@ protected:
              {&EnemyAgentBehavior::StaticType(), &States::StaticType(), &Patrolling::StaticType(),
               &AnimatorHandler::StaticType(), &EnemyWayPointBehaviour::StaticType(), &NurseHandler::StaticType(),
               &DoorBehaviour::StaticType(), &PersonalTween::StaticType(), &Animator::StaticType(),
-              &NavMeshAgent::StaticType(), &SphereCollider::StaticType(), &AudioSource::StaticType()})
+              &NavMeshAgent::StaticType(), &SphereCollider::StaticType(), &AudioSource::StaticType(), &Button::StaticType()})
             files->registry.Add(*type);
     }
     std::vector<std::string> Load(const std::string& sceneText) { return files->Load("GamePlay", sceneText); }
@@ -85,4 +86,31 @@ TEST_F(EnemyContentTest, FieldsTheScriptsKeepToThemselvesAreRejectedByName) {
         ASSERT_EQ(problems.size(), 1u);
         EXPECT_NE(problems[0].find(std::string(row.component) + "." + row.field), std::string::npos) << problems[0];
     }
+}
+
+// Content may alert an enemy, naming the object it is to chase.
+TEST_F(EnemyContentTest, ContentAlertsAnEnemyWithTheObjectToChase) {
+    const char* scene = R"({"objects": [
+        {"name": "Intruder"},
+        {"name": "Nun", "children": [{"name": "Eye"}, {"name": "Front"}], "components": [
+            {"type": "Animator"}, {"type": "NavMeshAgent"}, {"type": "AnimatorHandler"}, {"type": "States"}, {"type": "Patrolling"},
+            {"type": "EnemyAgentBehavior", "fields": {"FrontLookPoint": "./Front", "PlayerLookPoint": "./Eye"}}]},
+        {"name": "Alarm", "components": [{"type": "Button", "fields": {"onClick": [
+            {"object": "Nun", "component": "EnemyAgentBehavior", "method": "Alert_Enemy", "argument": "%s"}]}}]}
+    ]})";
+    std::string text = scene;
+    text.replace(text.find("%s"), 2, "Nowhere");
+    const auto refused = Load(text);
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_NE(refused[0].find("argument 'Nowhere' resolves to nothing"), std::string::npos) << refused[0];
+
+    text = scene;
+    text.replace(text.find("%s"), 2, "Intruder");
+    const auto problems = Load(text);
+    ASSERT_TRUE(problems.empty()) << problems.front();
+    Step();
+    engine->Find("Alarm")->GetComponent<Button>()->Press();
+    const EnemyAgentBehavior& brain = *engine->Find("Nun")->GetComponent<EnemyAgentBehavior>();
+    EXPECT_EQ(engine->Find("Nun")->GetComponent<States>()->CurrentState(), AgentState::Chasing);
+    EXPECT_TRUE(brain.Target == SceneObject(engine->Find("Intruder")));
 }

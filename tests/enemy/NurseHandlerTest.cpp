@@ -32,6 +32,21 @@ TEST_F(NurseHandlerTest, TheNursesRayKeepsOpeningTheDoorAheadUntilItNoLongerMeet
     EXPECT_EQ(Tweens::ActiveCount(), 0);
 }
 
+// What counts is the object that owns the hit collider: a leaf tagged "Door" below an untagged body.
+TEST_F(NurseHandlerTest, TheDoorIsTheObjectOwningTheHitColliderNotItsBody) {
+    Add<NurseHandler>(Object("Nurse"));
+    GameObject& body = Object("Gate", nullptr, false);
+    body.transform().SetPosition({0, 0, 1.5f});
+    Add<Rigidbody>(body).isKinematic = true;
+    GameObject& leaf = Object("Leaf", &body);
+    leaf.SetTag("Door");
+    Add<BoxCollider>(leaf).size = {1, 2, 0.1f};
+    Add<DoorsOpen>(leaf).OpenValue = {0, 3, 0};
+    body.SetActive(true);
+    Begin();
+    EXPECT_EQ(Tweens::ActiveCount(), 1);
+}
+
 TEST_F(NurseHandlerTest, ReachesTwoUnitsOnlyAndReportsADoorItCannotOpen) {
     Add<NurseHandler>(Object("Nurse"));
     Add<DoorsOpen>(Door("FarDoor", 2.5f)).OpenValue = {0, 3, 2.5f};

@@ -53,6 +53,9 @@ TEST_F(SoundManagerTest, CreationMakesTwoSourcesAndQuietMusic) {
     ASSERT_NE(sound->effectsSource(), nullptr);
     ASSERT_NE(sound->musicSource(), nullptr);
     EXPECT_NE(sound->effectsSource(), sound->musicSource());
+    EXPECT_EQ(sound->effectsSource()->gameObject().name(), "(AudioSource)FG");
+    EXPECT_EQ(sound->musicSource()->gameObject().name(), "(AudioSource)BG");
+    EXPECT_EQ(sound->musicSource()->gameObject().parent(), &sound->gameObject());
     EXPECT_FLOAT_EQ(sound->musicSource()->volume(), 0.1f);
     EXPECT_FLOAT_EQ(sound->effectsSource()->volume(), 1.0f);
     EXPECT_EQ(sound->effectsVolume(), 0.0f);

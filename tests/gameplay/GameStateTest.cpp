@@ -45,13 +45,25 @@ TEST_F(GameplayFixture, SavedLevelPastTheCatalogueRunsTheLastRecord) {
     EXPECT_EQ(Preferences::GetInt("CurrentLevel", 0), 7);
 }
 
+// The saved level only grows: a negative one comes from a damaged file and is mended to 0.
+TEST_F(GameplayFixture, NegativeSavedLevelPlaysAndStoresLevelZero) {
+    EnterLevel(-4);
+    EXPECT_EQ(state->CurrentLevel, 0);
+    EXPECT_EQ(Preferences::GetInt("CurrentLevel", 7), 0);
+    EXPECT_TRUE(Logged("saved level -4 is below 0; playing level 0", LogLevel::Warning));
+    EXPECT_EQ(designEvents.front(), "Gameplay:Level_0:Started");
+    EXPECT_TRUE(Active("EndPoint"));
+    EXPECT_FLOAT_EQ(timer->finalcountdown, Record(0).LevelTime);
+    for (const std::string& error : Messages(LogLevel::Error)) ADD_FAILURE() << error;
+}
+
 // References used without a presence test end their callback with the engine's logged error.
 TEST_F(GameplayFixture, UnsetRequiredReferenceEndsTheCallbackWithALoggedError) {
-    editScene = [this] { director->DoorToUnUnlock.Reset(); };
-    EnterLevel(3);
-    EXPECT_TRUE(Logged("MissingReferenceError in GamePlayHandler.Start: 'DoorToUnUnlock'", LogLevel::Error));
-    EXPECT_EQ(state->CurrentLevel, 3);
-    EXPECT_EQ(designEvents, (std::vector<std::string>{"Gameplay:Started"}));  // the rest of the step was skipped
+    editScene = [this] { director->EndPoint.Reset(); };
+    EnterLevel(2);
+    EXPECT_TRUE(Logged("MissingReferenceError in GamePlayHandler.Start: 'EndPoint'", LogLevel::Error));
+    EXPECT_EQ(state->CurrentLevel, 2);
+    EXPECT_FALSE(Active("Nun_0_2"));  // the rest of the step was skipped
 
     editScene = [this] { hud->PausePanel.Reset(); };
     EnterLevel(2);
@@ -79,4 +91,24 @@ TEST_F(GameplayFixture, OptionalRecordObjectsAreSkipped) {
     Press(*hud, "OnClickNextTask");
     EXPECT_TRUE(Active("ObjectivePanel"));
     EXPECT_EQ(Objective(), "");
+}
+
+// The director's optional objects: the door of level 3, the hint offer and its arrow, level 0's nun.
+TEST_F(GameplayFixture, OptionalDirectorObjectsAreSkipped) {
+    for (const int level : {0, 3, 5}) {
+        SCOPED_TRACE(level);
+        log.clear();
+        editScene = [this] {
+            director->DoorToUnUnlock.Reset();
+            director->hintObj.Reset();
+            director->arrow.Reset();
+            director->NUN.Reset();
+            Record(5).hintObj.Reset();
+        };
+        EnterLevel(level, 0, level);
+        RunSeconds(6.5);
+        director->OnClickHintObj();
+        for (const std::string& error : Messages(LogLevel::Error)) ADD_FAILURE() << error;
+        EXPECT_EQ(designEvents.back(), "Gameplay:Started");
+    }
 }

@@ -278,7 +278,7 @@ TEST_F(GameplayFixture, LevelThirteenCompletesAtTheEndPoint) {
 
 TEST_F(GameplayFixture, DeathCinematicStaysAfterItsTime) {
     EnterLevel(2);
-    director->StartRoutine(director->ActiveDeathCin());
+    Press(*director, "ActiveDeathCin");  // scene content starts it by name
     EXPECT_FALSE(Active("ObjectivePanel"));
     EXPECT_TRUE(Active("DeathCin"));
     EXPECT_FALSE(Active("Nun_0_2"));

@@ -89,6 +89,40 @@ TEST_F(GameplayFixture, PauseFreezesGameTimeAndResumeGivesTheControlsBackAfterTh
     EXPECT_TRUE(Active("LevelFailedPanel"));
 }
 
+// Quick presses settle on the last one: paused exactly while the panel is up, whatever the timing.
+TEST_F(GameplayFixture, QuickPauseAndResumePressesSettleOnTheLastOne) {
+    struct Press_ {
+        const char* handler;
+        double after;  // real seconds before the next press
+    };
+    struct Case {
+        std::vector<Press_> presses;
+        bool paused;
+    };
+    const Case cases[] = {
+        {{{"Pause", 0.3}, {"Resume", 0.1}, {"Pause", 0}}, true},  // paused again while the panel shrinks
+        {{{"Pause", 0.3}, {"Resume", 0.1}, {"Pause", 0.05}, {"Resume", 0}}, false},
+        {{{"Pause", 0.05}, {"Resume", 0.05}, {"Pause", 0}}, true},
+        {{{"Pause", 0.3}, {"Resume", 0}, {"Resume", 0}}, false},
+        {{{"Pause", 0}, {"Pause", 0}}, true},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        EnterLevel(2);
+        for (const Press_& press : cases[i].presses) {
+            Press(*hud, press.handler);
+            RunSeconds(press.after);
+        }
+        RunSeconds(1);
+        EXPECT_EQ(Time::timeScale() == 0, cases[i].paused);
+        EXPECT_EQ(Active("PausePanel"), cases[i].paused);
+        EXPECT_EQ(Active("PlayerControls"), !cases[i].paused);
+        EXPECT_FLOAT_EQ(Named("PauseFG").transform().localScale().x, cases[i].paused ? 1 : 0);
+        Press(*hud, "Resume");
+        RunSeconds(0.5);
+    }
+}
+
 // The completed-level record only ever rises, and only mode 0 keeps it or stops the game.
 TEST_F(GameplayFixture, LevelCompleteRecordsProgressWithoutLoweringIt) {
     struct Case {

@@ -1,3 +1,5 @@
+#include <vector>
+
 #include "platform/AudioSource.h"
 #include "platform/Physics.h"
 #include "platform/Tween.h"
@@ -46,24 +48,40 @@ TEST_F(DoorTest, APersonalTweenDoorSwingsOpenAfterItsDelayAndBackOnClose) {
     EXPECT_EQ(PlayedEffects("Door"), (std::vector<std::string>{"Creak", "Creak"}));
 }
 
+// The collider may sit on the door itself or on a leaf below it; either swings with the door.
 TEST_F(DoorTest, ADoorMarkedAsLevelGeometryBecomesMovableAndItsColliderSwingsWithIt) {
-    GameObject& door = Object("Door", nullptr, false);
-    BoxCollider& panel = Add<BoxCollider>(door);
-    panel.size = {0.1f, 2, 1};
-    panel.center = {0, 0, 0.5f};  // hinged at the object's origin
-    panel.levelGeometry = true;
-    door.SetActive(true);
-    tween = &Add<PersonalTween>(door);
-    tween->TargetVector = {0, 90, 0};
-    tween->Speed = 180;
-    Add<AudioSource>(door);
-    DoorBehaviour& behaviour = Add<DoorBehaviour>(door);
+    struct Case {
+        const char* name;
+        bool onLeaf;
+        float z;
+    };
+    std::vector<std::pair<BoxCollider*, DoorBehaviour*>> doors;
+    const Case cases[] = {{"OwnCollider", false, 0}, {"LeafCollider", true, 10}};
+    for (const Case& c : cases) {
+        GameObject& door = Object(c.name, nullptr, false);
+        door.transform().SetPosition({0, 0, c.z});
+        GameObject& holder = c.onLeaf ? Object("Leaf", &door) : door;
+        BoxCollider& panel = Add<BoxCollider>(holder);
+        panel.size = {0.1f, 2, 1};
+        panel.center = {0, 0, 0.5f};  // hinged at the object's origin
+        panel.levelGeometry = true;
+        door.SetActive(true);
+        tween = &Add<PersonalTween>(door);
+        tween->TargetVector = {0, 90, 0};
+        tween->Speed = 180;
+        Add<AudioSource>(door);
+        doors.emplace_back(&panel, &Add<DoorBehaviour>(door));
+    }
     Begin();
-    EXPECT_FALSE(panel.levelGeometry);
-    EXPECT_TRUE(Physics::Raycast({-1, 0, 0.5f}, {1, 0, 0}, 2));  // closed: across the doorway
-    behaviour.Open();
-    RunSeconds(1);
-    EXPECT_FALSE(Physics::Raycast({-1, 0, 0.5f}, {1, 0, 0}, 2));  // swung open out of the way
+    for (std::size_t i = 0; i < doors.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const Vector3 across{-1, 0, cases[i].z + 0.5f};
+        EXPECT_FALSE(doors[i].first->levelGeometry);
+        EXPECT_TRUE(Physics::Raycast(across, {1, 0, 0}, 2));  // closed: across the doorway
+        doors[i].second->Open();
+        RunSeconds(1);
+        EXPECT_FALSE(Physics::Raycast(across, {1, 0, 0}, 2));  // swung open out of the way
+    }
 }
 
 TEST_F(DoorTest, ALockedDoorIgnoresOpeningSilentlyYetClosesWithSound) {

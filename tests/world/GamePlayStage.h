@@ -44,7 +44,7 @@ protected:
     void Walk(GameObject& body, Vector3 step, int frames);
 
     // The clips played once over, in order, by the sound manager (or by the object at `source`).
-    std::vector<std::string> PlayedEffects(const std::string& source = "Sound") const;
+    std::vector<std::string> PlayedEffects(const std::string& source = "Sound/(AudioSource)FG") const;
 
     int failures = 0;
     int completions = 0;

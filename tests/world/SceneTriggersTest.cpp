@@ -60,6 +60,11 @@ TEST_F(SceneTriggersTest, ATrailWithoutFootprintsSaysSoAndSchedulesNothing) {
     Step(30);
     EXPECT_TRUE(Logged("FootStepPath Trail has no footprints", LogLevel::Warning));
     EXPECT_FALSE(path.IsInvoking("SwitchFoot"));
+    // Content or the driver may still call the step by name: it has nothing to light.
+    const MethodInfo* step = path.Type().FindMethod("SwitchFoot");
+    ASSERT_NE(step, nullptr);
+    step->invoke(path, MethodArgument{});
+    EXPECT_EQ(path.footStepIndex(), 0);
 }
 
 TEST_F(SceneTriggersTest, EmissionPulsesBetweenItsBoundsInGammaSpaceAlphaIncluded) {

@@ -4,6 +4,10 @@
 
 #include "engine/loop/Engine.h"
 
+namespace {
+constexpr const char* kEmptyUnitMessage = "Invalid request: the ad unit ID is empty.";
+}
+
 AdNetwork::AdNetwork(Engine& engine, AdNetworkRules rules)
     : engine_(engine), rules_(std::move(rules)), link_(std::make_shared<AdNetwork*>(this)) {
     pending_.reserve(32);
@@ -74,6 +78,8 @@ double AdNetwork::LatencyFor(AdFormat format, const std::string& unit) const {
 // The driver's overrides come first, then the published test units, then the unit's and the format's
 // fill rate. Whether the network is reachable is settled when the result comes in.
 AdNetwork::Outcome AdNetwork::Decide(AdFormat format, const std::string& unit) {
+    // A request without an ad unit is malformed: the network refuses it, whatever the overrides say.
+    if (unit.empty()) return {false, false, kEmptyUnitMessage};
     const bool test = rules_.IsTestUnit(unit);
     if (auto found = overrides_.find(unit); found != overrides_.end()) {
         const UnitOverride& forced = found->second;
@@ -343,10 +349,12 @@ void SimulatedAd::DestroyAd() {
     else destroyed = true;
 }
 
+// A banner shows itself when it loads; showing one already on screen changes nothing.
 void SimulatedBannerView::Show() {
     if (destroyed) return;
+    const bool wasHidden = hidden;
     hidden = false;
-    if (AdNetwork* net = network(); net && loaded) net->Trace("show", *this);
+    if (AdNetwork* net = network(); net && loaded && wasHidden) net->Trace("show", *this);
 }
 
 void SimulatedBannerView::Hide() {

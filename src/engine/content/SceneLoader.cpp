@@ -439,6 +439,7 @@ bool ToArgument(ArgumentKind kind, const json& value, MethodArgument& out) {
         case ArgumentKind::Int: out.i = value.is_number_integer() ? value.get<int>() : 0; return value.is_number_integer();
         case ArgumentKind::Float: out.f = value.is_number() ? value.get<float>() : 0; return value.is_number();
         case ArgumentKind::String: out.s = value.is_string() ? value.get<std::string>() : ""; return value.is_string();
+        case ArgumentKind::Object: return value.is_string();  // a path, resolved with the other references
     }
     return false;
 }
@@ -485,6 +486,13 @@ void SceneLoader::ResolveReferences(BuildContext& context) {
                                                           (method->argument == ArgumentKind::None ? "no argument"
                                                                                                   : "a different argument"));
             continue;
+        }
+        if (argument.kind == ArgumentKind::Object) {
+            argument.o = ResolvePath(reference.argument.get<std::string>(), *reference.owner, context.engine, context.firstObject);
+            if (!argument.o) {
+                Fail(context, ownerPath, reference.field, "argument '" + reference.argument.get<std::string>() + "' resolves to nothing");
+                continue;
+            }
         }
         reference.type->bindEvent(reference.storage, *listener, *method, argument);
     }

@@ -368,6 +368,7 @@ std::string Engine::activeSceneName() const {
 void Engine::RequestLoad(int sceneIndex) {
     if (asyncLoad_) asyncLoad_.reset();  // a load at once overrides a background load in flight
     pendingScene_ = sceneIndex;
+    pendingSceneFrame_ = frame_;
 }
 
 SceneLoad Engine::RequestLoadAsync(int sceneIndex) {
@@ -477,7 +478,8 @@ void Engine::RunFrame() {
 }
 
 void Engine::PhaseSceneSwitch() {
-    if (pendingScene_ >= 0) {
+    // A load asked for in this frame's input phase (a button, the driver) happens in the next frame.
+    if (pendingScene_ >= 0 && pendingSceneFrame_ < frame_) {
         const int index = pendingScene_;
         pendingScene_ = -1;
         SwitchScene(index);

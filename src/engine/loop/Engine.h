@@ -220,6 +220,7 @@ private:
     SceneSource* sceneSource_ = nullptr;
     int activeScene_ = -1;
     int pendingScene_ = -1;
+    int pendingSceneFrame_ = 0;  // the frame that asked: the switch waits for a later one
     std::shared_ptr<detail::SceneLoadState> asyncLoad_;
 
     int frame_ = 0;

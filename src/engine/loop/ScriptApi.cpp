@@ -64,6 +64,8 @@ GameObject* GameObject::FindChild(std::string_view name) const {
     return nullptr;
 }
 
+GameObject& GameObject::AddChild(std::string name) { return Engine::Current()->CreateObject(std::move(name), this); }
+
 GameObject* GameObject::Find(std::string_view nameOrPath) {
     Engine* engine = Engine::Current();
     if (engine == nullptr) return nullptr;
@@ -103,6 +105,10 @@ bool Component::isActiveAndEnabled() const { return enabled_ && owner_ != nullpt
 bool Component::CompareTag(const char* tag) const { return owner_ != nullptr && owner_->CompareTag(tag); }
 
 // ---- Behaviour -------------------------------------------------------------------------------
+
+void StartRoutineByName(Component& owner, Routine routine) {
+    if (auto* behaviour = dynamic_cast<Behaviour*>(&owner)) behaviour->StartRoutine(std::move(routine));
+}
 
 void Behaviour::StartRoutine(Routine routine) {
     if (Engine* engine = Engine::Current()) engine->routines().Start(*this, std::move(routine));

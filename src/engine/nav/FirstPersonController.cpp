@@ -13,8 +13,6 @@
 #endif
 
 namespace {
-// Within this horizontal distance a path corner counts as reached.
-constexpr float kCornerReached = 0.05f;
 // Seconds a walk along a path may make no headway before it ends.
 constexpr float kGiveUpAfter = 0.5f;
 
@@ -33,19 +31,32 @@ const ComponentType& FirstPersonController::StaticType() {
 void FirstPersonController::Awake() { body_ = gameObject().GetComponent<CharacterController>(); }
 
 bool FirstPersonController::MoveTo(Vector3 destination) {
+    destination_ = destination;
+    replans_ = 0;
+    return Plan();
+}
+
+// Plans from where the body stands. A path that stops short because the target is cut off is no
+// path at all; one that stops short only because it has more corners than fit is walked in parts.
+bool FirstPersonController::Plan() {
     cornerCount_ = 0;
     nextCorner_ = 0;
     heldUpFrames_ = 0;
+    replanDue_ = false;
+    truncated_ = false;
     NavigationSystem* navigation = NavigationSystem::Active();
     if (navigation == nullptr || !navigation->hasMesh()) {
-        corners_[0] = destination;
+        corners_[0] = destination_;
         cornerCount_ = 1;
         return true;
     }
     bool reaches = false;
-    const int count = navigation->FindPath(transform().position(), destination, corners_.data(), kMaxCorners, reaches);
-    cornerCount_ = std::max(0, count);
-    return count > 0;
+    const int count = navigation->FindPath(transform().position(), destination_, corners_.data(), kMaxCorners, reaches);
+    if (count <= 0) return false;
+    truncated_ = !reaches && count >= kMaxCorners;
+    if (!reaches && !truncated_) return false;
+    cornerCount_ = count;
+    return true;
 }
 
 void FirstPersonController::Update() {
@@ -78,21 +89,30 @@ void FirstPersonController::Update() {
         heldUpFrames_ = isWalking() && moved < 0.1f * Flat(motion).Magnitude() ? heldUpFrames_ + 1 : 0;
         if (heldUpFrames_ * dt >= kGiveUpAfter) StopWalking();
     }
+    // The end of one part of a long path: the next part is planned from where the body now stands.
+    if (replanDue_ && replans_++ < kMaxReplans && !Plan()) StopWalking();
     fallSpeed_ -= Physics::gravity().y * dt;
     if (body_->Move({0, -fallSpeed_ * dt, 0}) & CollisionBelow) fallSpeed_ = 0;
 }
 
-// Heads for the next corner, turning the body to face it.
+// Walks `walkSpeed * dt` along the corners, through as many as that reaches, turning the body to
+// face the way it goes. The step never exceeds the walk speed, corners included.
 Vector3 FirstPersonController::WalkStep(float dt) {
-    Vector3 delta = Flat(corners_[static_cast<std::size_t>(nextCorner_)] - transform().position());
-    const float distance = delta.Magnitude();
-    if (distance > 1e-4f) transform().SetRotation(Quaternion::LookRotation(delta / distance));
-    const float step = walkSpeed * dt;
-    if (distance <= step + kCornerReached) {
-        if (++nextCorner_ >= cornerCount_) StopWalking();
-        return delta;
+    float budget = walkSpeed * dt;
+    const Vector3 start = transform().position();
+    Vector3 motion{};
+    while (budget > 0 && isWalking()) {
+        const Vector3 delta = Flat(corners_[static_cast<std::size_t>(nextCorner_)] - (start + motion));
+        const float distance = delta.Magnitude();
+        if (distance > 1e-4f) transform().SetRotation(Quaternion::LookRotation(delta / distance));
+        if (distance > budget) return motion + delta / distance * budget;
+        motion = motion + delta;
+        budget -= distance;
+        if (++nextCorner_ < cornerCount_) continue;
+        cornerCount_ = 0;
+        replanDue_ = truncated_;
     }
-    return delta / distance * step;
+    return motion;
 }
 
 void FirstPersonController::Look(Vector2 look) {

@@ -167,6 +167,8 @@ TEST_F(AdNetworkTest, FillRulesDriverFirstThenTestUnitsThenUnitThenFormat) {
         {kTestInterstitial, [&] { network->MakeUnitFail(kTestInterstitial, "Driver says no"); }, "failed: Driver says no"},
         {"broken", [&] { network->MakeUnitFill("broken"); }, "loaded"},
         {"broken", [&] { network->ClearUnitOverride("broken"); }, "failed: Unit disabled"},
+        // An empty unit is a malformed request, even where the rules or the driver would fill it.
+        {"", [&] { network->MakeUnitFill(""); }, "failed: Invalid request: the ad unit ID is empty."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.unit + " -> " + c.expected);
@@ -223,6 +225,7 @@ TEST_F(AdNetworkTest, BannerShowsAsSoonAsItLoadsAndOpensWhenTapped) {
     EXPECT_FALSE(view->visible());
     RunSeconds(0.5);
     EXPECT_TRUE(view->visible());
+    view->Show();  // already on screen: one show for one load
     EXPECT_EQ(network->OpenBanner("b"), 1);
     view->Hide();
     EXPECT_EQ(network->OpenBanner("b"), 0);

@@ -1,5 +1,6 @@
 #include "support/EngineFixture.h"
 
+#include "platform/Button.h"
 #include "platform/SceneManager.h"
 
 namespace {
@@ -57,6 +58,34 @@ TEST_F(SceneTest, LoadAtOnceSwitchesInTheNextFrame) {
     SceneManager::LoadScene(2);
     Step();
     EXPECT_EQ(SceneManager::ActiveSceneName(), "GamePlay");
+}
+
+namespace {
+// Taps a button in the input phase of one frame, as the player's touch (or the driver) does.
+class Tap : public EngineSystem {
+public:
+    Tap(Button& button, int frame) : button_(button), frame_(frame) {}
+    void OnInput(Engine& engine) override {
+        if (engine.frameCount() == frame_) button_.Press();
+    }
+
+private:
+    Button& button_;
+    int frame_;
+};
+}  // namespace
+
+TEST_F(SceneTest, AButtonPressedInTheInputPhaseLoadsTheSceneAtTheStartOfTheNextFrame) {
+    Button& play = Add<Button>(Object("PlayBtn"));
+    play.onClick.AddListener([] { SceneManager::LoadScene("MainMenu"); });
+    std::vector<std::string> scenes;
+    engine->sceneLoadedListeners.push_back([&](const std::string& name) { scenes.push_back(name + " at " + std::to_string(engine->frameCount())); });
+    const int pressedAt = engine->frameCount() + 2;
+    engine->AddSystem(std::make_unique<Tap>(play, pressedAt));
+    Step(2);
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "Loading");  // the pressing frame finishes in the old scene
+    Step();
+    EXPECT_EQ(scenes, std::vector<std::string>{"MainMenu at " + std::to_string(pressedAt + 1)});
 }
 
 TEST_F(SceneTest, SurvivingObjectKeepsTheFirstInstanceOverTwoLoads) {

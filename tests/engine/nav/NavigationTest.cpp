@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "engine/nav/NavigationSystem.h"
@@ -175,15 +176,52 @@ protected:
     }
 };
 
+// Never faster than the walk speed, corners included.
 TEST_F(PlayerBodyTest, MoveToWalksThePlayerAlongAPathAroundTheWall) {
     FirstPersonController& player = Player({0, 1, -5});
     ASSERT_TRUE(player.MoveTo({0, 0, 5}));
-    for (int frame = 0; frame < 600 && player.isWalking(); ++frame) Step();
+    float longestStep = 0;
+    for (int frame = 0; frame < 600 && player.isWalking(); ++frame) {
+        const Vector3 before = player.transform().position();
+        Step();
+        const Vector3 step = player.transform().position() - before;
+        longestStep = std::max(longestStep, std::hypot(step.x, step.z));
+    }
+    EXPECT_LE(longestStep, player.walkSpeed / 60 + 1e-4f);
+    EXPECT_GT(longestStep, player.walkSpeed / 60 * 0.9f);
     const Vector3 at = player.transform().position();
     EXPECT_FALSE(player.isWalking());
     EXPECT_NEAR(at.x, 0, 0.1f);
     EXPECT_NEAR(at.z, 5, 0.1f);
     EXPECT_NEAR(at.y, 1, 0.05f);  // standing on the floor
+}
+
+// A target the mesh does not reach is reported as such, and nothing is walked.
+TEST_F(PlayerBodyTest, AnUnreachableTargetIsReportedAndNotWalkedTowards) {
+    Box("Island", {30, -0.5f, -5}, {4, 1, 4}).levelGeometry = true;
+    ASSERT_TRUE(navigation->Bake(*engine));
+    FirstPersonController& player = Player({-8, 1, -5});
+    EXPECT_FALSE(player.MoveTo({30, 0, -5}));
+    EXPECT_FALSE(player.isWalking());
+}
+
+// A path of more corners than the walk holds is walked in parts, each planned where the last ended.
+TEST_F(PlayerBodyTest, AWalkLongerThanItsCornersIsPlannedAgainAndReachesItsEnd) {
+    Box("Maze", {100, -0.5f, 20}, {12, 1, 44}).levelGeometry = true;
+    for (int i = 0; i < 18; ++i) Box("MazeWall", {100 + (i % 2 == 0 ? -1.5f : 1.5f), 1, 1.0f + 2.2f * i}, {9, 2, 0.4f});
+    ASSERT_TRUE(navigation->Bake(*engine));
+    const Vector3 start{100, 1, -0.5f}, end{100, 0, 40.5f};
+    Vector3 corners[FirstPersonController::kMaxCorners];
+    bool reaches = true;
+    ASSERT_EQ(navigation->FindPath(start, end, corners, FirstPersonController::kMaxCorners, reaches),
+              FirstPersonController::kMaxCorners);
+    ASSERT_FALSE(reaches);
+    FirstPersonController& player = Player(start);
+    ASSERT_TRUE(player.MoveTo(end));
+    for (int frame = 0; frame < 60 * 120 && player.isWalking(); ++frame) Step();
+    EXPECT_FALSE(player.isWalking());
+    EXPECT_NEAR(player.transform().position().x, end.x, 0.1f);
+    EXPECT_NEAR(player.transform().position().z, end.z, 0.1f);
 }
 
 TEST_F(PlayerBodyTest, AWalkHeldUpByAClosedDoorEnds) {
