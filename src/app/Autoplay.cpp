@@ -1,7 +1,7 @@
 #include "app/Autoplay.h"
 
-#include <fstream>
-
+#include "app/GameSetup.h"
+#include "gameplay/GamePlayHandler.h"
 #include "gameplay/LevelRules.h"
 
 using nlohmann::json;
@@ -18,44 +18,23 @@ json WaitScene(const char* scene, double timeout) { return {{"do", "wait_scene"}
 json Pause(double seconds) { return {{"do", "wait"}, {"wait", seconds}}; }
 std::string Hud(const char* name) { return std::string(kHud) + name; }
 
-json ReadScene(const std::string& contentRoot, std::vector<std::string>& problems) {
-    std::ifstream in(contentRoot + "/scenes/GamePlay.json");
-    json scene = in ? json::parse(in, nullptr, false) : json();
-    if (!scene.is_object()) problems.push_back("cannot read scenes/GamePlay.json in '" + contentRoot + "'");
-    return scene;
+// A record as autoplay needs it: where its things are, and the route hints kept in its environment.
+CampaignLevel ReadLevel(Engine& engine, const Levels& record) {
+    CampaignLevel level;
+    for (const SceneObject& pickable : record.Pickables)
+        if (pickable) level.pickables.push_back(pickable->Path());
+    if (!record.CurrentEnv) return level;
+    level.environment = record.CurrentEnv->Path();
+    if (GameObject* route = engine.Find(level.environment + "/Route"))
+        for (const GameObject* stage : route->children())
+            for (const GameObject* point : stage->children()) level.routes[stage->name()].push_back(point->Path());
+    return level;
 }
 
-const json* Child(const json& object, const std::string& name) {
-    if (!object.contains("children")) return nullptr;
-    for (const json& child : object["children"])
-        if (child.value("name", "") == name) return &child;
-    return nullptr;
-}
-
-const json* Root(const json& scene, const std::string& name) {
-    if (!scene.contains("objects")) return nullptr;
-    for (const json& object : scene["objects"])
-        if (object.value("name", "") == name) return &object;
-    return nullptr;
-}
-
-json FirstModeRecords(const json& scene) {
-    const json* director = Root(scene, "Director");
-    if (director == nullptr || !director->contains("components")) return json::array();
-    for (const json& component : (*director)["components"])
-        if (component.value("type", "") == "GamePlayHandler")
-            return component["fields"]["GameModes"].at(0).value("GameLevels", json::array());
-    return json::array();
-}
-
-// Walks the route hint `Routes/L<n>/<stage>` (when the level has one), then to `target`.
-void Walk(json& actions, const json& scene, int level, const char* stage, const std::string& target) {
+// Walks the level's route hint for `stage` (the children of `<level>/Route/<stage>`), then to `target`.
+void Walk(json& actions, const CampaignLevel& level, const char* stage, const std::string& target) {
     std::vector<std::string> steps;
-    if (const json* routes = Root(scene, "Routes"))
-        if (const json* perLevel = Child(*routes, "L" + std::to_string(level)))
-            if (const json* hint = Child(*perLevel, stage))
-                for (const json& point : hint->value("children", json::array()))
-                    steps.push_back("Routes/L" + std::to_string(level) + "/" + stage + "/" + point.value("name", ""));
+    if (auto hint = level.routes.find(stage); hint != level.routes.end()) steps = hint->second;
     steps.push_back(target);
     for (const std::string& step : steps) {
         actions.push_back(On("move_to", step));
@@ -64,16 +43,16 @@ void Walk(json& actions, const json& scene, int level, const char* stage, const 
 }
 
 // Touch or reach the level's things and press what the HUD offers, as its number's shape asks.
-void PlayTasks(json& actions, const json& scene, const json& record, int level) {
-    const json pickables = record.value("Pickables", json::array());
+void PlayTasks(json& actions, const CampaignLevel& record, int level) {
+    const std::vector<std::string>& pickables = record.pickables;
     if (LevelRules::HasSecondTask(level) && pickables.size() >= 2) {
-        Walk(actions, scene, level, "ToFirst", pickables[0].get<std::string>());
+        Walk(actions, record, "ToFirst", pickables[0]);
         actions.push_back(WaitActive(Hud("NextTaskBtn"), 2));
         actions.push_back(On("press", Hud("NextTaskBtn")));
-        actions.push_back(WaitActive(pickables[1].get<std::string>(), 2));
-        Walk(actions, scene, level, "ToSecond", pickables[1].get<std::string>());
+        actions.push_back(WaitActive(pickables[1], 2));
+        Walk(actions, record, "ToSecond", pickables[1]);
     } else if (LevelRules::EndPointByPick(level) && !pickables.empty()) {
-        Walk(actions, scene, level, "ToFirst", pickables[0].get<std::string>());
+        Walk(actions, record, "ToFirst", pickables[0]);
     } else {
         return;
     }
@@ -95,16 +74,16 @@ void LeaveThroughHome(json& actions, bool playOn) {
     actions.push_back(WaitScene("GamePlay", 30));
 }
 
-void PlayLevel(json& actions, const json& scene, const json& record, int level, int last) {
+void PlayLevel(json& actions, const CampaignLevel& record, int level, int last) {
     // Give the director a moment to set the level up; level 0 hands over after its start cinematic.
     actions.push_back(Pause(1));
     actions.push_back(WaitActive("Player", 15));
-    PlayTasks(actions, scene, record, level);
+    PlayTasks(actions, record, level);
     // The game places the end point below 14; the later levels carry their own way out.
     const bool ownExit = level > LevelRules::kFinalStoryLevel;
-    const std::string exit = ownExit ? "Levels/Level" + std::to_string(level) + "/Exit" : "EndPoint";
+    const std::string exit = ownExit ? record.environment + "/Exit" : "EndPoint";
     actions.push_back(WaitActive(exit, 2));
-    Walk(actions, scene, level, "ToEnd", exit);
+    Walk(actions, record, "ToEnd", exit);
     if (level == LevelRules::kFinalStoryLevel) return LeaveThroughHome(actions, level != last);
     actions.push_back(WaitActive(Hud("ContinueBtn"), 20));
     actions.push_back(On("press", Hud("ContinueBtn")));
@@ -119,14 +98,34 @@ void PlayLevel(json& actions, const json& scene, const json& record, int level, 
 }
 }  // namespace
 
+Campaign ReadCampaign(const std::string& contentRoot, std::vector<std::string>& problems) {
+    EngineOptions options;
+    options.logSink = [](const LogEntry&) {};
+    Game game = MakeGame(options, contentRoot);
+    Engine& engine = *game.engine;
+    engine.SetBuilding(true);
+    const std::size_t first = engine.objects().size();
+    Campaign campaign;
+    if (!game.loader->Build("GamePlay", engine)) {
+        problems.push_back("cannot load the GamePlay scene from '" + contentRoot + "'");
+        for (const ContentError& error : game.loader->errors()) problems.push_back(error.Text());
+    } else if (GameObject* director = engine.Find("Director"); director == nullptr || director->GetComponent<GamePlayHandler>() == nullptr) {
+        problems.push_back("the GamePlay scene has no Director with a GamePlayHandler");
+    } else if (const auto& modes = director->GetComponent<GamePlayHandler>()->GameModes; !modes.empty()) {
+        for (const Levels& record : modes.front().GameLevels) campaign.levels.push_back(ReadLevel(engine, record));
+    }
+    engine.DiscardObjectsFrom(first);
+    engine.SetBuilding(false);
+    return campaign;
+}
+
 int CampaignLevelCount(const std::string& contentRoot) {
     std::vector<std::string> problems;
-    return static_cast<int>(FirstModeRecords(ReadScene(contentRoot, problems)).size());
+    return static_cast<int>(ReadCampaign(contentRoot, problems).levels.size());
 }
 
 json AutoplayScript(const std::string& contentRoot, int first, int last, std::vector<std::string>& problems) {
-    const json scene = ReadScene(contentRoot, problems);
-    const json records = FirstModeRecords(scene);
+    const Campaign campaign = ReadCampaign(contentRoot, problems);
     json actions = json::array();
     if (first > 0) actions.push_back({{"do", "pref"}, {"key", "CurrentLevel"}, {"value", first}});
     actions.push_back(WaitScene("MainMenu", 60));
@@ -135,17 +134,29 @@ json AutoplayScript(const std::string& contentRoot, int first, int last, std::ve
     actions.push_back(Pause(0.5));
     actions.push_back(WaitScene("GamePlay", 30));
     for (int level = first; level <= last; ++level) {
-        if (level >= static_cast<int>(records.size())) {
+        if (level >= static_cast<int>(campaign.levels.size())) {
             problems.push_back("the first mode has no level " + std::to_string(level));
             break;
         }
-        PlayLevel(actions, scene, records[level], level, last);
+        PlayLevel(actions, campaign.levels[static_cast<std::size_t>(level)], level, last);
     }
     actions.push_back(Act("quit"));
     return {{"actions", actions}};
 }
 
 namespace {
+// What the walking says about a level: the way walked, and anything that went wrong on it.
+void NoteWalk(const json& line, const std::string& kind, AutoplayLevel& level) {
+    if (kind == "walk") level.routeLength += std::stod(line.value("length", "0"));
+    if (kind == "arrived" && std::stod(line.value("short", "0")) > 0.5) {
+        const json at = line.value("at", json::array());
+        level.why.push_back("stopped " + line.value("short", "") + " m short of " + line.value("target", "") +
+                            (at.size() == 2 ? " at (" + at[0].get<std::string>() + ", " + at[1].get<std::string>() + ")" : ""));
+    }
+    if (kind == "pref" && line.value("key", "") == "attack" && line.value("value", 0) == 1) level.why.push_back("an enemy saw the player");
+    if (kind == "log" && line.value("level", "") == "error") level.why.push_back(line.value("text", ""));
+}
+
 // Folds one trace line into the report: a level's ":Started" opens it, its ":Completed" (or, for the
 // story's last level, which has no completion event of its own, its completion panel) closes it.
 void ReadLine(const json& line, AutoplayReport& report) {
@@ -153,6 +164,11 @@ void ReadLine(const json& line, AutoplayReport& report) {
     const std::string kind = line.value("kind", "");
     const double time = std::stod(line.value("time", "0"));
     AutoplayLevel* current = report.levels.empty() ? nullptr : &report.levels.back();
+    if (current != nullptr && !current->completed) NoteWalk(line, kind, *current);
+    // A level whose way out is reached after an enemy has seen the player is lost all the same.
+    if (current != nullptr && !current->completed && kind == "pref" && line.value("key", "") == "attack" &&
+        line.value("value", 0) == 1)
+        current->caught = true;
     if (kind == "activate" && line.value("object", "") == Hud("LevelCompletePanel")) {
         if (current != nullptr && current->level == LevelRules::kFinalStoryLevel && !current->completed)
             current->completed = true, current->completedAt = time;
@@ -163,7 +179,7 @@ void ReadLine(const json& line, AutoplayReport& report) {
     if (colon == std::string::npos) return;
     const int level = std::stoi(event.substr(prefix.size(), colon - prefix.size()));
     const std::string what = event.substr(colon);
-    if (what == ":Started") report.levels.push_back({level, false, time, -1});
+    if (what == ":Started") report.levels.push_back({level, false, time, -1, 0, false, {}});
     else if (what == ":Completed" && current != nullptr && current->level == level && !current->completed)
         current->completed = true, current->completedAt = time;
 }
@@ -175,7 +191,8 @@ AutoplayReport ReadAutoplayTrace(const std::vector<std::string>& lines, int last
         const json line = json::parse(text, nullptr, false);
         if (line.is_object()) ReadLine(line, report);
     }
-    for (const AutoplayLevel& level : report.levels) {
+    for (AutoplayLevel& level : report.levels) {
+        if (level.caught) level.completed = false;
         if (level.completed) ++report.completed;
         else if (report.failedLevel < 0) report.failedLevel = level.level;
     }

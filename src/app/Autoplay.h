@@ -2,9 +2,11 @@
 // Autoplay: the campaign of the first mode played headless as a player would, from a driver script
 // written from the level scene's own catalogue and route hints.
 //
-// Route hints: a root object "Routes" may hold `L<n>` objects for the levels that need them, each with
-// `ToFirst`, `ToSecond` and `ToEnd` children whose own children are walked in order before heading
-// for the level's first thing, its second thing and its way out.
+// The catalogue is read from the GamePlay scene as the loader builds it. Route hints: a level's
+// environment may hold a `Route` object with `ToFirst`, `ToSecond` and `ToEnd` children whose own
+// children are walked in order before heading for the level's first thing, its second thing and its
+// way out.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,7 +17,23 @@ struct AutoplayLevel {
     bool completed = false;
     double startedAt = -1;    // game time of ":Started"
     double completedAt = -1;  // game time of the completion
+    double routeLength = 0;   // metres walked along the navigation mesh
+    bool caught = false;      // an enemy saw the player before the level was done
+    std::vector<std::string> why;  // what went wrong on the way, when it did
 };
+
+struct CampaignLevel {
+    std::string environment;               // the record's CurrentEnv, as a path
+    std::vector<std::string> pickables;    // paths, in the record's order
+    std::map<std::string, std::vector<std::string>> routes;  // stage -> points, in order
+};
+
+struct Campaign {
+    std::vector<CampaignLevel> levels;  // the first mode's records, in catalogue order
+};
+
+// The first mode's catalogue as the GamePlay scene loads it; problems loading it go to `problems`.
+Campaign ReadCampaign(const std::string& contentRoot, std::vector<std::string>& problems);
 
 struct AutoplayReport {
     std::vector<AutoplayLevel> levels;  // in the order they were started

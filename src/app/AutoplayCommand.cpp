@@ -54,9 +54,13 @@ int RunAutoplay(const CommandLine& line) {
     for (const std::string& problem : result.problems) std::fprintf(stderr, "escape: %s\n", problem.c_str());
 
     const AutoplayReport report = ReadAutoplayTrace(result.trace, last);
-    for (const AutoplayLevel& level : report.levels)
-        std::printf("level %2d: %s at %.1f s (started at %.1f s)\n", level.level, level.completed ? "completed" : "FAILED",
-                    level.completed ? level.completedAt : result.gameTime, level.startedAt);
+    for (const AutoplayLevel& level : report.levels) {
+        const double took = (level.completed ? level.completedAt : result.gameTime) - level.startedAt;
+        std::printf("level %2d: %s, route %.1f m in %.1f s (started at %.1f s)\n", level.level,
+                    level.completed ? "completed" : "FAILED", level.routeLength, took, level.startedAt);
+        if (!level.completed)
+            for (const std::string& why : level.why) std::printf("          %s\n", why.c_str());
+    }
     const int failed = report.levels.empty() ? first : report.failedLevel;
     std::printf("autoplay: %d of %d levels completed, %d failed; %.1f s simulated in %.2f s of wall time (%.0fx)\n",
                 report.completed, last - first + 1, failed >= 0 ? 1 : 0, result.realTime, wall,

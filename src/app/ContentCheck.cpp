@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameSetup.h"
+#include "app/LevelCheck.h"
 
 namespace fs = std::filesystem;
 
@@ -49,5 +50,7 @@ ContentReport CheckContent(const std::string& root) {
             report.problems.push_back(error.Text());
     }
     CheckResources(root, report.problems, report.resources);
+    NameLevelFiles(root, report.problems);
+    CheckLevels(root, report.problems);
     return report;
 }

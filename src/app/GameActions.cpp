@@ -1,6 +1,8 @@
 #include "app/GameActions.h"
 
+#include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/adnet/AdNetwork.h"
@@ -9,6 +11,7 @@
 #include "engine/driver/DriverScript.h"
 #include "engine/driver/Trace.h"
 #include "engine/loop/Engine.h"
+#include "engine/nav/NavigationSystem.h"
 #include "platform/AudioClip.h"
 #include "platform/AudioSource.h"
 #include "platform/Button.h"
@@ -67,13 +70,51 @@ void Press(HeadlessDriver& driver, Trace& trace, const DriverAction& action, Eng
     trace.Record("button", {{"object", object->Path()}, {"taken", taken}});
 }
 
-void MoveTo(HeadlessDriver& driver, const DriverAction& action, Engine& engine) {
+// A walk under way: where it should end, for the line written when it does.
+struct Walk {
+    Vector3 goal;
+    std::string target;
+    bool walking = false;
+};
+
+// The length of the way the player is about to walk, along the navigation mesh.
+float PathLength(Vector3 from, Vector3 to) {
+    NavigationSystem* navigation = NavigationSystem::Active();
+    if (navigation == nullptr || !navigation->hasMesh()) return (to - from).Magnitude();
+    std::array<Vector3, 64> corners;
+    bool reaches = false;
+    const int count = navigation->FindPath(from, to, corners.data(), static_cast<int>(corners.size()), reaches);
+    float length = 0;
+    for (int i = 0; i < count; ++i) length += (corners[static_cast<std::size_t>(i)] - (i == 0 ? from : corners[static_cast<std::size_t>(i - 1)])).Magnitude();
+    return length;
+}
+
+void MoveTo(HeadlessDriver& driver, Trace& trace, const DriverAction& action, Engine& engine, Walk& walk) {
     GameObject* target = driver.Target(action, engine);
     FirstPersonController* player = Player(engine);
     if (target == nullptr) return;
     if (player == nullptr) return driver.Problem(action, "there is no active player (tag \"Player\")");
-    if (!player->MoveTo(target->transform().position()))
-        driver.Problem(action, "no path leads to '" + target->Path() + "'");
+    const Vector3 from = player->transform().position();
+    walk = {target->transform().position(), target->Path(), true};
+    if (!player->MoveTo(walk.goal)) {
+        walk.walking = false;
+        return driver.Problem(action, "no path leads to '" + target->Path() + "'");
+    }
+    trace.Record("walk", {{"target", walk.target}, {"length", TextFormat::Float(PathLength(from, walk.goal))}});
+}
+
+// Says where a walk ended: short of its goal means something stood in the way.
+bool Arrived(Trace& trace, Engine& engine, Walk& walk) {
+    FirstPersonController* player = Player(engine);
+    if (player != nullptr && player->isWalking()) return false;
+    if (walk.walking && player != nullptr) {
+        const Vector3 at = player->transform().position();
+        const Vector3 left{walk.goal.x - at.x, 0, walk.goal.z - at.z};
+        trace.Record("arrived", {{"target", walk.target}, {"short", TextFormat::Float(left.Magnitude())},
+                                 {"at", json::array({TextFormat::Float(at.x), TextFormat::Float(at.z)})}});
+    }
+    walk.walking = false;
+    return true;
 }
 
 // Where a trigger's volume is: the centre of its first trigger collider (which may sit off the
@@ -116,12 +157,10 @@ void RegisterGameActions(HeadlessDriver& driver, Trace& trace) {
     HeadlessDriver* d = &driver;
     Trace* t = &trace;
     auto saved = std::make_shared<Vector3>();
+    auto walk = std::make_shared<Walk>();
     driver.Register("press", [d, t](const DriverAction& a, Engine& e) { Press(*d, *t, a, e); }, target);
-    driver.Register("move_to", [d](const DriverAction& a, Engine& e) { MoveTo(*d, a, e); }, target);
-    driver.RegisterWait("wait_arrived", [](const DriverAction&, Engine& e) {
-        FirstPersonController* player = Player(e);
-        return player == nullptr || !player->isWalking();
-    });
+    driver.Register("move_to", [d, t, walk](const DriverAction& a, Engine& e) { MoveTo(*d, *t, a, e, *walk); }, target);
+    driver.RegisterWait("wait_arrived", [t, walk](const DriverAction&, Engine& e) { return Arrived(*t, e, *walk); });
     driver.Register("enter", [d, saved](const DriverAction& a, Engine& e) { EnterOrLeave(*d, a, e, true, *saved); }, target);
     driver.Register("leave", [d, saved](const DriverAction& a, Engine& e) { EnterOrLeave(*d, a, e, false, *saved); });
     driver.Register("ad_close", [d](const DriverAction& a, Engine& e) {

@@ -23,6 +23,8 @@
 #include "gameplay/GameManagerScript.h"
 #include "gameplay/GamePlayHandler.h"
 #include "gameplay/GameTimer.h"
+#include "gameplay/LevelSound.h"
+#include "gameplay/LevelStage.h"
 #include "gameplay/LevelsManager.h"
 #include "gameplay/UIManager.h"
 #include "platform/AnimationClips.h"
@@ -86,6 +88,8 @@ void RegisterGameComponents(ComponentRegistry& registry) {
         &GamePlayHandler::StaticType,
         &GameTimer::StaticType,
         &LevelsManager::StaticType,
+        &LevelSound::StaticType,
+        &LevelStage::StaticType,
         &UIManager::StaticType,
         &Animator::StaticType,
         &AudioSource::StaticType,

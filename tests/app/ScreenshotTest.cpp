@@ -94,7 +94,7 @@ const std::vector<ShotCase> kShots = {
      {{{"play label", 300, 565, 120, 50}, 200}},
      false},
     {"LevelZeroAfterItsCinematicShowsTheObjective", "level.json",
-     {{{"objective panel", 20, 42, 25, 12}, 10, 6, 6, 5}},
+     {{{"objective panel", 20, 42, 25, 12}, 34, 29, 26, 8}},
      {{{"objective text", 60, 52, 330, 30}, 150}},
      true},
     {"LevelFailedPanelSitsInTheMiddle", "failed.json",

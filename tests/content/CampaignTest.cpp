@@ -48,7 +48,7 @@ TEST(CampaignTest, AutoplayFinishesEveryLevelOfTheFirstModeInOrder) {
         ASSERT_GE(at, 0);
     }
     // The last level's end cinematic: the car reaches the gate and hands over.
-    EXPECT_GE(trace.Find({{"kind", "activate"}, {"object", "Cinematics/End19/Witch"}}), 0);
+    EXPECT_GE(trace.Find({{"kind", "activate"}, {"object", "Levels/Level19/EndCin/Witch"}}), 0);
     int saved = -1;
     for (const json& line : trace.lines)
         if (line.value("kind", "") == "pref" && line.value("key", "") == "CurrentLevel") saved = line["value"].get<int>();
@@ -71,28 +71,48 @@ TEST(CampaignTest, AutoplayNamesTheLevelThatWasNotFinished) {
     EXPECT_EQ(ReadAutoplayTrace({trace[0], trace[1]}, 6).failedLevel, 5) << "stopped before the next level began";
 }
 
+// Each level's route is the sum of its walks; a walk cut short, a sighting or a timed-out wait says
+// why a level was lost, and a level whose way out is reached after the player was seen is lost.
+TEST(CampaignTest, AutoplaySaysHowFarEachLevelWalkedAndWhyOneWasLost) {
+    const std::vector<std::string> trace = {
+        R"({"kind":"analytics","event":"Gameplay:Level_2:Started","time":"1"})",
+        R"({"kind":"walk","target":"EndPoint","length":"12.5","time":"2"})",
+        R"({"kind":"arrived","target":"EndPoint","short":"0","at":["1","2"],"time":"6"})",
+        R"({"kind":"analytics","event":"Gameplay:Level_2:Completed","time":"6"})",
+        R"({"kind":"analytics","event":"Gameplay:Level_3:Started","time":"12"})",
+        R"({"kind":"walk","target":"Levels/Level3/Lighter","length":"20","time":"13"})",
+        R"({"kind":"arrived","target":"Levels/Level3/Lighter","short":"4.5","at":["7","8"],"time":"15"})",
+        R"({"kind":"pref","key":"attack","value":1,"time":"16"})",
+        R"({"kind":"analytics","event":"Gameplay:Level_3:Completed","time":"20"})"};
+    const AutoplayReport report = ReadAutoplayTrace(trace, 3);
+    ASSERT_EQ(report.levels.size(), 2u);
+    EXPECT_DOUBLE_EQ(report.levels[0].routeLength, 12.5);
+    EXPECT_TRUE(report.levels[0].completed);
+    EXPECT_FALSE(report.levels[1].completed) << "seen on the way";
+    EXPECT_EQ(report.failedLevel, 3);
+    ASSERT_EQ(report.levels[1].why.size(), 2u);
+    EXPECT_EQ(report.levels[1].why[0], "stopped 4.5 m short of Levels/Level3/Lighter at (7, 8)");
+    EXPECT_EQ(report.levels[1].why[1], "an enemy saw the player");
+}
+
 // Each guarded level, walked straight into the sight of one of its enemies: caught, and the failed
 // panel follows within the failure's delay.
 TEST(CampaignTest, WalkingIntoAnEnemysSightFailsEveryGuardedLevel) {
-    struct Case {
+    const char* nun = "Nun";
+    const char* nurse = "Nurse";
+    const struct {
         int level;
-        const char* view;
-    };
-    const char* wardNun = "Spots/L1NunView";
-    const char* chapelNun = "Spots/PatrolNunView";
-    const char* doorwayNurse = "Spots/StandingNurseView";
-    const char* walkingNurse = "Spots/PatrolNurseView";
-    const char* bed = "Spots/BedView";
-    const Case cases[] = {{1, wardNun},       {2, chapelNun},     {3, doorwayNurse}, {4, walkingNurse},
-                          {5, wardNun},       {6, walkingNurse},  {7, chapelNun},    {8, wardNun},
-                          {9, doorwayNurse},  {10, wardNun},      {11, doorwayNurse}, {12, walkingNurse},
-                          {13, wardNun},      {14, chapelNun},    {15, bed},         {16, wardNun},
-                          {17, bed},          {18, chapelNun},    {19, doorwayNurse}};
+        const char* enemy;
+    } cases[] = {{1, nun},    {2, nun},   {3, nurse},  {4, nurse},  {5, nun},   {6, nurse},  {7, nun},
+                 {8, nun},    {9, nurse}, {10, nun},   {11, nurse}, {12, nurse}, {13, nun},  {14, nun},
+                 {14, nurse}, {15, nun},  {15, nurse}, {16, nun},   {16, nurse}, {17, nurse}, {17, nun},
+                 {18, nun},   {18, nurse}, {19, nun},  {19, nurse}};
     LevelRun run;
-    for (const Case& c : cases) {
-        SCOPED_TRACE("level " + std::to_string(c.level));
+    for (const auto& c : cases) {
+        const std::string view = "Levels/Level" + std::to_string(c.level) + "/" + c.enemy + "Sees";
+        SCOPED_TRACE(view);
         const LevelTrace trace = run.Play(c.level, json::array({
-            {{"do", "move_to"}, {"target", c.view}}, {{"do", "wait_arrived"}, {"timeout", 40}},
+            {{"do", "move_to"}, {"target", view}}, {{"do", "wait_arrived"}, {"timeout", 40}},
             {{"do", "wait_active"}, {"target", "Canvas/HUD/LevelFailedPanel"}, {"timeout", 15}}}));
         EXPECT_EQ(trace.exitCode, 0) << trace.Dump();
         const int caught = trace.Find({{"kind", "pref"}, {"key", "attack"}, {"value", 1}});
@@ -140,13 +160,14 @@ TEST(CampaignTest, AutoplayFailsOnALevelItCannotFinish) {
     TempDir content;
     namespace fs = std::filesystem;
     fs::copy(ContentPaths::Root(), content.path(), fs::copy_options::recursive);
-    const fs::path scene = fs::path(content.path()) / "scenes" / "GamePlay.json";
-    json gameplay = json::parse(std::ifstream(scene));
-    for (json& object : gameplay["objects"])
-        if (object["name"] == "Spots")
-            for (json& spot : object["children"])
-                if (spot["name"] == "L5End") spot["position"] = {11, 0, 5};
-    std::ofstream(scene) << gameplay.dump();
+    const fs::path file = fs::path(content.path()) / "prefabs" / "levels" / "level-05.json";
+    json level = json::parse(std::ifstream(file));
+    json seen;
+    for (const json& child : level["children"])
+        if (child["name"] == "NunSees") seen = child["position"];
+    for (json& child : level["children"])
+        if (child["name"] == "End") child["position"] = seen;
+    std::ofstream(file) << level.dump();
 
     CommandLine line;
     line.command = "autoplay";

@@ -45,11 +45,13 @@ protected:
 // Level 0 opens on its start cinematic with the player hidden; the level is played 10 s later.
 TEST_F(LevelRoadTest, TheFirstLevelOpensOnItsCinematicAndBecomesPlayable) {
     const LevelTrace trace = run.Play(0, json::array({WaitActive("Player", 15)}));
-    ExpectInOrder(trace, {Scene("GamePlay"), Event("Gameplay:Level_0:Started"), Activated("Levels/Tutorial"), Deactivated("Player"),
-                          Activated("Cinematics/Start"), Activated("EndPoint"), Event("Gameplay:Started"),
-                          Deactivated("Cinematics/Start"), Activated("Levels/Level0"), Activated("Player")});
+    // The hall is on stage as the scene is made, so the cinematic has a place to show.
+    ExpectInOrder(trace, {Activated("Levels/Level0"), Scene("GamePlay"), Event("Gameplay:Level_0:Started"),
+                          Activated("Levels/Level0/Tutorial"), Deactivated("Player"), Activated("Levels/Level0/StartCin"),
+                          Activated("EndPoint"), Event("Gameplay:Started"), Deactivated("Levels/Level0/StartCin"), Activated("Player")});
     EXPECT_NEAR(trace.TimeAt(trace.Find(Activated("Player"))), 10, 0.1);
-    EXPECT_EQ(trace.Find(Activated("Enemies/SittingNun")), -1);
+    for (int other = 1; other < 20; ++other)
+        EXPECT_EQ(trace.Find(Activated(("Levels/Level" + std::to_string(other)).c_str())), -1) << "only the hall is on stage";
 }
 
 // From launch through the shipped loading scene and menu into a level, and on to the next one.
@@ -70,14 +72,14 @@ TEST_F(LevelRoadTest, TheTimerCountsTheLevelDownAndHoldsWhilePaused) {
     const auto shows = [](const char* text) {
         return json{{"do", "expect"}, {"object", "Canvas/HUD/Timer/TimerText"}, {"component", "Text"}, {"field", "text"}, {"value", text}};
     };
-    const LevelTrace trace = run.Play(2, json::array({Pause(3.5), shows("02:27"), Press("Canvas/HUD/PauseBtn"), Pause(3),
-                                                      {{"do", "expect"}, {"field", "timeScale"}, {"value", 0}}, shows("02:27"),
-                                                      Press("Canvas/HUD/PausePanel/Resume"), Pause(2), shows("02:25")}));
+    const LevelTrace trace = run.Play(2, json::array({Pause(3.5), shows("00:47"), Press("Canvas/HUD/PauseBtn"), Pause(3),
+                                                      {{"do", "expect"}, {"field", "timeScale"}, {"value", 0}}, shows("00:47"),
+                                                      Press("Canvas/HUD/PausePanel/Resume"), Pause(2), shows("00:45")}));
     EXPECT_EQ(trace.exitCode, 0) << trace.Dump();
     EXPECT_EQ(trace.Find({{"kind", "expect"}, {"ok", false}}), -1) << trace.Dump();
 }
 
-// Level 1 on foot: through the building's doorways to the key, then round to the end point.
+// Level 1 on foot: through the ward's doorways and the linen store's door to the key, then to the end point.
 TEST_F(LevelRoadTest, ALevelPlayedOnFootEndsAtItsContinueButton) {
     const json arrived = {{"do", "wait_arrived"}, {"timeout", 40}};
     const LevelTrace trace = run.Play(1, json::array({Act("move_to", "Levels/Level1/Key"), arrived, WaitActive("Canvas/HUD/PickBtn", 1),
@@ -87,6 +89,7 @@ TEST_F(LevelRoadTest, ALevelPlayedOnFootEndsAtItsContinueButton) {
     ExpectInOrder(trace, {Activated("Canvas/HUD/PickBtn"), Activated("EndPoint"), Event("Gameplay:Level_1:Completed"),
                           Activated("Canvas/HUD/ContinueBtn")});
     EXPECT_EQ(trace.Find({{"kind", "pref"}, {"key", "attack"}, {"value", 1}}), -1) << "the nun in the ward never saw the player";
+    EXPECT_GE(trace.Find({{"kind", "sound"}, {"clip", "door-creak"}}), 0) << "in and out through the linen store's closed door";
 }
 
 TEST_F(LevelRoadTest, OneTaskLevelPlacesTheEndPointWhenTheFoundThingIsPicked) {
@@ -109,13 +112,29 @@ TEST_F(LevelRoadTest, TwoTaskLevelRevealsItsSecondThingThenPlacesTheEndPoint) {
     EXPECT_GT(trace.Find(Activated("EndPoint")), trace.Find(Activated("Canvas/HUD/PickBtn"))) << "placed by the second pick only";
 }
 
+// The rescue: the chained friend offers the next task, then the pliers are fetched on foot from the
+// tool store and the end point appears.
+TEST_F(LevelRoadTest, ARescueLevelFreesTheFriendThenFetchesTheTool) {
+    const json arrived = {{"do", "wait_arrived"}, {"timeout", 40}};
+    const LevelTrace trace = run.Play(10, json::array({Act("move_to", "Levels/Level10/Friend"), arrived,
+                                                       WaitActive("Canvas/HUD/NextTaskBtn", 2), Press("Canvas/HUD/NextTaskBtn"),
+                                                       WaitActive("Levels/Level10/Pliers", 2), Act("move_to", "Levels/Level10/Pliers"),
+                                                       arrived, WaitActive("Canvas/HUD/PickBtn", 2), Press("Canvas/HUD/PickBtn"),
+                                                       WaitActive("EndPoint", 2)}));
+    EXPECT_EQ(trace.exitCode, 0) << trace.Dump();
+    ExpectInOrder(trace, {Activated("LevelsManager/TrappedFriend"), Activated("Canvas/HUD/NextTaskBtn"), Picked(),
+                          Deactivated("LevelsManager/TrappedFriend"), Activated("Levels/Level10/Pliers"),
+                          Activated("Canvas/HUD/PickBtn"), Picked(), Activated("EndPoint")});
+    EXPECT_EQ(trace.Find({{"kind", "pref"}, {"key", "attack"}, {"value", 1}}), -1) << "the nun in the crypt chapel never saw the player";
+}
+
 TEST_F(LevelRoadTest, TheEndPointLeadsThroughTheEndCinematicToContinueAndTheNextLevel) {
     const LevelTrace trace = run.Play(2, json::array({Enter("EndPoint"), WaitActive("Canvas/HUD/ContinueBtn", 10),
                                                       Press("Canvas/HUD/ContinueBtn"), {{"do", "wait_scene"}, {"scene", "Loading"}}}));
     EXPECT_EQ(trace.exitCode, 0) << trace.Dump();
     ExpectInOrder(trace, {Activated("EndPoint"), Activated("Canvas/HUD/EndFadeInPanel"), Event("Gameplay:Level_2:Completed"),
                           {{"kind", "pref"}, {"key", "CurrentLevel"}, {"value", 3}}, Deactivated("Canvas/HUD/EndFadeInPanel"),
-                          Activated("Cinematics/End2"), Activated("Canvas/HUD/ContinuePanel"), Activated("Canvas/HUD/ContinueBtn"),
+                          Activated("Levels/Level2/EndCin"), Activated("Canvas/HUD/ContinuePanel"), Activated("Canvas/HUD/ContinueBtn"),
                           Event("Gameplay:Level_3:Requested"), Scene("Loading")});
     const double reached = trace.TimeAt(trace.Find(Event("Gameplay:Level_2:Completed")));
     EXPECT_NEAR(trace.TimeAt(trace.Find(Activated("Canvas/HUD/ContinueBtn"))) - reached, 4, 0.1);
@@ -176,26 +195,49 @@ TEST_F(LevelRoadTest, TheHintIsGrantedByARewardedAdWhenARectangleHasLoaded) {
 }
 
 TEST_F(LevelRoadTest, ANunThatSeesThePlayerFailsTheLevel) {
-    const LevelTrace trace = run.Play(1, json::array({Act("move_to", "Spots/L1NunView"), {{"do", "wait_arrived"}, {"timeout", 30}},
+    const LevelTrace trace = run.Play(1, json::array({Act("move_to", "Levels/Level1/NunSees"), {{"do", "wait_arrived"}, {"timeout", 30}},
                                                       WaitActive("Canvas/HUD/LevelFailedPanel", 15)}));
     EXPECT_EQ(trace.exitCode, 0) << trace.Dump();
-    ExpectInOrder(trace, {Activated("Enemies/SittingNun"), {{"kind", "pref"}, {"key", "attack"}, {"value", 1}},
+    ExpectInOrder(trace, {Activated("Levels/Level1/Nun"), {{"kind", "pref"}, {"key", "attack"}, {"value", 1}},
                           Activated("Player/PlayerCam/Shake"), Deactivated("Canvas/HUD/Controls"),
                           Activated("Canvas/HUD/LevelFailedPanel")});
 }
 
-// The second mode gets only the level's enemies and its hidden second object: nothing is placed.
-TEST_F(LevelRoadTest, TheSecondModeBringsOnlyTheLevelsEnemies) {
-    const LevelTrace trace = run.Play(4, json::array({Pause(1)}), 1);
-    ExpectInOrder(trace, {Scene("GamePlay"), Event("Gameplay:Level_4:Started"), Activated("Enemies/PatrolNurse"),
-                          Activated("LevelsManager/Fuse")});
-    for (const char* placed : {"Levels/Level4", "EndPoint", "Canvas/HUD/ObjectivePanel"})
+// The second mode gets only the record's enemies (the director places nothing), in the gardens the
+// scene gives it; their gate completes the run without recording progress.
+TEST_F(LevelRoadTest, TheSecondModeIsPlayedInTheGardensAndEndsAtTheirGate) {
+    const LevelTrace trace = run.Play(7, json::array({Pause(1), Enter("Levels/Grounds/Gate"),
+                                                      WaitActive("Canvas/HUD/LevelCompletePanel", 10)}), 1);
+    EXPECT_EQ(trace.exitCode, 0) << trace.Dump();
+    ExpectInOrder(trace, {Activated("Levels/Grounds"), Scene("GamePlay"), Event("Gameplay:Level_7:Started"),
+                          Activated("Levels/Grounds/GardenNun"), Activated("Levels/Grounds/GardenNurse"),
+                          Activated("Canvas/HUD/LevelCompletePanel")});
+    EXPECT_GE(trace.Find(Activated("Canvas/HUD/DialoguePanel")), 0) << "the briefing says what the run is for";
+    for (const char* placed : {"Levels/Level7", "EndPoint", "Canvas/HUD/ObjectivePanel"})
         EXPECT_EQ(trace.Find(Activated(placed)), -1) << placed;
+    EXPECT_EQ(trace.Find({{"kind", "pref"}, {"key", "LevelsCompletedMode1"}}), -1) << "the second mode records no progress";
+    EXPECT_EQ(trace.Find({{"kind", "pref"}, {"key", "CurrentLevel"}}, trace.Find(Scene("GamePlay"))), -1);
+}
+
+// The level is heard through the sound manager: its music bed and room tone at start, footsteps as
+// the player walks and the pick; with the in-game effects switch off the steps fall silent.
+TEST_F(LevelRoadTest, TheLevelIsHeardThroughTheSoundSwitches) {
+    const json arrived = {{"do", "wait_arrived"}, {"timeout", 40}};
+    const json effects = {{"do", "call"}, {"object", "Director"}, {"component", "GamePlayHandler"}, {"method", "EffectsEnable"}};
+    const LevelTrace trace = run.Play(1, json::array({Pause(0.5), Act("move_to", "Levels/Level1/Key"), arrived,
+                                                      WaitActive("Canvas/HUD/PickBtn", 2), Press("Canvas/HUD/PickBtn"), Pause(0.5),
+                                                      effects, Act("move_to", "Levels/Level1/Start"), arrived}));
+    EXPECT_EQ(trace.exitCode, 0) << trace.Dump();
+    const auto sound = [](const char* clip) { return json{{"kind", "sound"}, {"clip", clip}}; };
+    ExpectInOrder(trace, {sound("music-ward"), sound("ambience-hum"), sound("step-wood"), sound("pick")});
+    const int off = trace.Find({{"kind", "action"}, {"do", "call"}, {"index", 9}});
+    ASSERT_GE(off, 0);
+    EXPECT_EQ(trace.Find(sound("step-wood"), off), -1) << "no footsteps with the effects switched off";
 }
 
 // The walk, the physics and the enemy's sight replay exactly, from the same saved data.
 TEST_F(LevelRoadTest, TheSameRoadTwiceGivesTheSameTrace) {
-    const json road = json::array({Act("move_to", "Spots/L1NunView"), {{"do", "wait_arrived"}, {"timeout", 30}}, Pause(2)});
+    const json road = json::array({Act("move_to", "Levels/Level1/NunSees"), {{"do", "wait_arrived"}, {"timeout", 30}}, Pause(2)});
     const LevelTrace first = run.Play(1, road);
     LevelRun fresh;
     const LevelTrace second = fresh.Play(1, road);

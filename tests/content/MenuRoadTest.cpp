@@ -140,7 +140,7 @@ TEST_F(MenuRoadTest, AModeButtonStoresItsModeAndGoesOnThroughLoading) {
         // Before the first play the loading scene still leads back to the menu.
         ExpectInOrder(trace, {Scene("MainMenu"), {{"kind", "sound"}, {"clip", "button-play"}}, Pressed(c.button),
                               Scene("Loading"), Scene("MainMenu"), Scene("Loading"), Scene("GamePlay")});
-        const int cinematic = trace.Find({{"kind", "activate"}, {"object", "Cinematics/Start"}});
+        const int cinematic = trace.Find({{"kind", "activate"}, {"object", "Levels/Level0/StartCin"}});
         EXPECT_EQ(cinematic >= 0, c.campaign) << c.button;
     }
 }

@@ -176,6 +176,62 @@ Samples MenuMusic() {
     return out;
 }
 
+// One footfall on a floor: a body thump and a scuff whose brightness says what the floor is.
+Samples Step(double thump, double scuffFrom, double scuffTo, double ring, std::uint32_t seed) {
+    Samples out = Tone(0.09, thump, thump * 0.6, 40, 0.7f);
+    MixAt(out, NoiseSweep(0.08, scuffFrom, scuffTo, 50, 0.45f, seed), 0.005);
+    if (ring > 0) MixAt(out, Tone(0.12, ring, ring, 30, 0.08f), 0.005);
+    MixAt(out, Silence(0.05), 0.1);
+    return out;
+}
+
+// A loop that starts and ends on silence-free ground: the bed fades in and out over its length so
+// the seam of the loop is quiet.
+Samples LoopEnvelope(Samples clip) {
+    const std::size_t n = clip.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const double t = static_cast<double>(i) / static_cast<double>(n);
+        clip[i] *= static_cast<float>(0.6 + 0.4 * std::sin(3.14159265 * t));
+    }
+    return clip;
+}
+
+// A slow bed of two drones a fifth apart with a few soft bell notes: `root` sets the mood.
+Samples MusicBed(int root, const int* notes, int count, double seconds, std::uint32_t seed) {
+    Samples out = Tone(seconds, Note(root - 24), Note(root - 24), 0.05, 0.35f);
+    MixAt(out, Tone(seconds, Note(root - 17), Note(root - 17), 0.05, 0.2f), 0);
+    MixAt(out, NoiseSweep(seconds, 300, 200, 0.05, 0.05f, seed), 0);
+    for (int i = 0; i < count; ++i) MixAt(out, Bell(1.4, Note(root + notes[i]), 0.18f), 0.3 + i * (seconds - 1.6) / count);
+    out.resize(static_cast<std::size_t>(seconds * kSampleRate));
+    return LoopEnvelope(out);
+}
+
+// Room tone: filtered noise, with a mains hum, wind gusts or drips on top.
+Samples Ambience(double seconds, double low, double high, double hum, int drips, std::uint32_t seed) {
+    Samples out = NoiseSweep(seconds, high, low, 0.02, 0.35f, seed);
+    if (hum > 0) {
+        MixAt(out, Tone(seconds, hum, hum, 0.01, 0.12f), 0);
+        MixAt(out, Tone(seconds, hum * 2, hum * 2, 0.01, 0.05f), 0);
+    }
+    for (int i = 0; i < drips; ++i) MixAt(out, Tone(0.08, 1400 + 300 * (i % 3), 700, 60, 0.25f), 0.2 + i * seconds / (drips + 0.5));
+    out.resize(static_cast<std::size_t>(seconds * kSampleRate));
+    return LoopEnvelope(out);
+}
+
+// An enemy has seen the player: a sharp rising stab.
+Samples Alert() {
+    Samples out = Tone(0.5, Note(-5), Note(7), 6, 0.5f);
+    MixAt(out, Tone(0.5, Note(1), Note(13), 6, 0.4f), 0);
+    MixAt(out, NoiseSweep(0.3, 2000, 8000, 8, 0.3f, 97), 0);
+    return out;
+}
+
+const int kWardNotes[] = {0, 3, 7, 10};
+const int kChapelNotes[] = {0, 7, 12, 5, 3};
+const int kCellarNotes[] = {0, 1, 6};
+const int kCryptNotes[] = {0, 3, 8, 7};
+const int kNightNotes[] = {0, 2, 3, 7, 5};
+
 struct Clip {
     const char* name;
     Samples (*make)();
@@ -199,6 +255,20 @@ const Clip kClips[] = {
     {"male-scream", [] { return Scream(260, 1.1, 91); }, 0.9f},
     {"nun-attack", NunAttack, 0.9f},
     {"footsteps", Footsteps, 0.7f},
+    {"step-stone", [] { return Step(120, 3500, 900, 900, 201); }, 0.6f},
+    {"step-tile", [] { return Step(140, 6000, 2000, 1800, 202); }, 0.6f},
+    {"step-wood", [] { return Step(90, 1500, 400, 0, 203); }, 0.6f},
+    {"alert", Alert, 0.8f},
+    {"music-ward", [] { return MusicBed(-9, kWardNotes, 4, 6.0, 301); }, 0.45f},
+    {"music-chapel", [] { return MusicBed(-7, kChapelNotes, 5, 6.0, 302); }, 0.45f},
+    {"music-cellar", [] { return MusicBed(-14, kCellarNotes, 3, 6.0, 303); }, 0.45f},
+    {"music-crypt", [] { return MusicBed(-12, kCryptNotes, 4, 6.0, 304); }, 0.45f},
+    {"music-night", [] { return MusicBed(-10, kNightNotes, 5, 6.0, 305); }, 0.45f},
+    {"ambience-hum", [] { return Ambience(3.0, 150, 400, 50, 0, 401); }, 0.3f},
+    {"ambience-chapel", [] { return Ambience(3.0, 200, 700, 0, 0, 402); }, 0.25f},
+    {"ambience-boiler", [] { return Ambience(3.0, 80, 250, 35, 0, 403); }, 0.35f},
+    {"ambience-wind", [] { return Ambience(3.0, 300, 1500, 0, 0, 404); }, 0.3f},
+    {"ambience-drip", [] { return Ambience(3.0, 150, 500, 0, 4, 405); }, 0.3f},
 };
 }  // namespace
 
