@@ -19,7 +19,7 @@ ScreenshotResult TakeScreenshot(const ScreenshotOptions& options) {
             result.error = window->error();
             return;
         }
-        renderer = &engine.AddSystem(std::make_unique<GlRenderer>(*window));
+        renderer = &engine.AddSystem(std::make_unique<GlRenderer>(*window, options.run.contentRoot));
         if (!renderer->ok()) result.error = renderer->error();
         // Only the kept frame is drawn, so a picture late in the game costs little more than the run.
         renderer->SetDrawEveryFrame(false);

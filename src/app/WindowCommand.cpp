@@ -68,7 +68,7 @@ bool RunWindow(const CommandLine& line, const HeadlessRunOptions& options, int& 
     auto& input = engine.AddSystem(std::make_unique<DesktopInput>([&window](int& w, int& h) { window.Size(w, h); },
                                                                   [&window] { window.ToggleFullScreen(); }));
     TouchControlsSystem::Of(engine).SetInput(std::make_unique<ForwardedTouch>(input));
-    auto& renderer = engine.AddSystem(std::make_unique<GlRenderer>(window));
+    auto& renderer = engine.AddSystem(std::make_unique<GlRenderer>(window, options.contentRoot));
     if (!renderer.ok()) {
         std::fprintf(stderr, "escape: cannot draw: %s\n", renderer.error().c_str());
         exitCode = 1;

@@ -27,6 +27,8 @@ public:
     void SetColor(std::string_view property, Color value);
     Color GetColor(std::string_view property) const;
     bool HasProperty(std::string_view property) const;
+    // "_EmissionColor", kept apart so drawing reads it without a search by name.
+    Color emission() const { return emission_; }
 
     const Texture& mainTexture() const { return mainTexture_; }
     void SetMainTexture(Texture texture) {
@@ -57,6 +59,7 @@ public:
 private:
     friend class MeshRenderer;
     Color color_ = Color::white();
+    Color emission_ = Color::black();
     std::vector<ColorProperty> colors_;
     Texture mainTexture_;
     Texture normalMap_;

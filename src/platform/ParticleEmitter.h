@@ -31,4 +31,7 @@ public:
     float radius = 0.2f;  // metres
 
     void Awake() override;
+
+    // The renderer's own slot for this emitter's specks (-1: not yet seen).
+    int renderSlot = -1;
 };

@@ -94,7 +94,8 @@ const std::vector<ShotCase> kShots = {
      {{{"play label", 300, 565, 120, 50}, 200}},
      false},
     {"LevelZeroAfterItsCinematicShowsTheObjective", "level.json",
-     {{{"objective panel", 20, 42, 25, 12}, 34, 29, 26, 8}},
+     // The panel is 80% opaque: a fifth of the dim hall behind it shows through.
+     {{{"objective panel", 20, 42, 25, 12}, 12, 8, 7, 8}},
      {{{"objective text", 60, 52, 330, 30}, 150}},
      true},
     {"LevelFailedPanelSitsInTheMiddle", "failed.json",

@@ -116,6 +116,20 @@ TEST_F(LookComponentsTest, TorchIsOnAndToggleByNameSwitchesIt) {
     EXPECT_TRUE(torch.isOn);
 }
 
+// What the renderer reads without searching: the glow, and a count that says a texture changed.
+TEST_F(LookComponentsTest, ScriptMaterialCallsReachWhatTheRendererReads) {
+    ASSERT_TRUE(Load(R"({"objects": [{"name": "Step", "components": [{"type": "MeshRenderer", "fields": {"mesh": "Quad",
+        "mainTexture": "footprint", "colors": [{"name": "_EmissionColor", "value": [0.2, 0.4, 0, 1]}]}}]}]})").empty());
+    Material& material = Get<MeshRenderer>("Step").material();
+    EXPECT_EQ(material.emission(), (Color{0.2f, 0.4f, 0, 1}));
+    material.SetColor("_EmissionColor", Color{1, 1, 1, 1});
+    EXPECT_EQ(material.emission(), (Color{1, 1, 1, 1}));
+    const unsigned before = material.textureRevision();
+    material.SetMainTexture(Texture::Named("footprint_glow"));
+    EXPECT_NE(material.textureRevision(), before);
+    EXPECT_EQ(material.mainTexture().name(), "footprint_glow");
+}
+
 TEST_F(LookComponentsTest, UnknownKindsAreContentErrorsNamingTheField) {
     const auto problems = Load(R"({"objects": [
         {"name": "A", "components": [{"type": "Light", "fields": {"kind": "Sun"}}]},

@@ -1,7 +1,6 @@
 #pragma once
-// Draws the running game with OpenGL 3.3: the 3D view from the view camera (each active renderer's
-// shape in its material's colour and emission, lit by a lantern that goes with the camera, in fog),
-// then the canvases, then the ads over everything. The window's context must be current.
+// Draws the running game with OpenGL 3.3 core, keeping to what GLES 3.0 also has: the 3D view (see
+// WorldView), then the canvases, then the ads over everything. The window's context must be current.
 #include <array>
 #include <memory>
 #include <string>
@@ -9,9 +8,9 @@
 
 #include "engine/loop/EngineSystem.h"
 #include "engine/render/AdOverlay.h"
-#include "engine/render/Meshes.h"
 #include "engine/render/TextCache.h"
 #include "engine/render/UiLayout.h"
+#include "engine/render/WorldView.h"
 #include "platform/Color.h"
 
 class Button;
@@ -21,7 +20,8 @@ class GlRenderer : public EngineSystem {
 public:
     static constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-    explicit GlRenderer(Window& window, std::string fontPath = kDefaultFont);
+    // `contentRoot`: where models and textures are read from (empty: the usual content folder).
+    explicit GlRenderer(Window& window, std::string contentRoot = {}, std::string fontPath = kDefaultFont);
     ~GlRenderer() override;
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
@@ -32,8 +32,10 @@ public:
 
     // Draws each frame when on (the window); screenshots switch it on for the frame they keep.
     void SetDrawEveryFrame(bool on) { drawEveryFrame_ = on; }
+    void OnSceneLoaded(Engine& engine) override;
     void OnRender(Engine& engine) override;
     void Draw(Engine& engine);
+    const WorldStats& worldStats() const { return world_->stats(); }
 
     // The button the player holds down, drawn pressed.
     void SetPressed(const Button* button) { pressed_ = button; }
@@ -41,9 +43,7 @@ public:
     UiLayout& layout() { return layout_; }
 
 private:
-    void BuildShaders();
-    void BuildMeshes();
-    void DrawWorld(Engine& engine, int width, int height);
+    void BuildUi();
     void DrawUi(Engine& engine, int width, int height);
     void DrawAds(Engine& engine, int width, int height);
     void Quad(const ScreenRect& rect, Color color, unsigned texture, int width, int height);
@@ -60,13 +60,9 @@ private:
     bool drawEveryFrame_ = true;
     std::string error_;
 
-    unsigned worldProgram_ = 0, uiProgram_ = 0;
-    std::array<unsigned, static_cast<int>(MeshShape::Count)> meshVao_{}, meshVbo_{};
-    std::array<int, static_cast<int>(MeshShape::Count)> meshVertices_{};
+    std::unique_ptr<WorldView> world_;
+    unsigned uiProgram_ = 0;
     unsigned quadVao_ = 0, quadVbo_ = 0;
-    struct WorldUniforms {
-        int viewProj, model, normal, color, emission, eye, light, fog, fogDensity;
-    } world_{};
     struct UiUniforms {
         int rect, color, textured, texture;
     } ui_{};

@@ -1,14 +1,26 @@
 #pragma once
-// The shapes content names for its renderers, built once as triangle lists of position and normal.
-// Sizes follow the content's units: a unit cube, a sphere of diameter 1, a cylinder and a capsule two
-// units tall and one across, and a ten-unit plane facing up.
+// The shapes content names for its renderers, built once as indexed triangle lists in the vertex
+// layout every mesh shares. Sizes follow the content's units: a unit cube, a sphere of diameter 1,
+// a cylinder and a capsule two units tall and one across, a 1x1 plane facing up and a 1x1 quad
+// facing forward. Texture coordinates are in metres at unit scale, so the renderer can make one
+// repeat per metre whatever the object's scale.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
-enum class MeshShape { Cube, Sphere, Cylinder, Capsule, Plane, Count };
+#include "engine/render/GpuVertex.h"
 
-// "Cube", "Sphere", "Cylinder", "Capsule" or "Plane"; anything else is drawn as a cube.
+enum class MeshShape { Cube, Sphere, Cylinder, Capsule, Plane, Quad, Count };
+
+// Whether `name` is one of the built-in shapes, and which.
+bool IsShapeName(std::string_view name);
+// "Cube", "Sphere", "Cylinder", "Capsule", "Plane" or "Quad"; anything else is drawn as a cube.
 MeshShape ShapeNamed(std::string_view name);
 
-// Six floats per vertex (position, normal); every triangle's front faces outwards.
-std::vector<float> BuildShape(MeshShape shape);
+struct ShapeData {
+    std::vector<GpuVertex> vertices;
+    std::vector<uint32_t> indices;
+};
+
+// Every triangle's front faces outwards (clockwise on screen in the left-handed world).
+ShapeData BuildShape(MeshShape shape);

@@ -12,19 +12,20 @@ void Picture::At(int x, int y, int& r, int& g, int& b) const {
     b = rgb[at + 2];
 }
 
+// Read as RGBA, the one format every OpenGL (ES included) reads back, then kept as RGB rows from the top.
 Picture ReadFramebuffer(int width, int height) {
     Picture picture;
     picture.width = width;
     picture.height = height;
-    const std::size_t row = static_cast<std::size_t>(width) * 3;
-    std::vector<std::uint8_t> bottomUp(row * static_cast<std::size_t>(height));
+    const std::size_t w = static_cast<std::size_t>(width), h = static_cast<std::size_t>(height);
+    std::vector<std::uint8_t> bottomUp(w * h * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, bottomUp.data());
-    picture.rgb.resize(bottomUp.size());
-    for (int y = 0; y < height; ++y)
-        std::copy(bottomUp.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(height - 1 - y)),
-                  bottomUp.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(height - y)),
-                  picture.rgb.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y)));
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    picture.rgb.resize(w * h * 3);
+    for (std::size_t y = 0; y < h; ++y)
+        for (std::size_t x = 0; x < w; ++x)
+            for (std::size_t c = 0; c < 3; ++c)
+                picture.rgb[(y * w + x) * 3 + c] = bottomUp[((h - 1 - y) * w + x) * 4 + c];
     return picture;
 }
 

@@ -8,6 +8,7 @@
 
 namespace {
 constexpr std::string_view kMainColor = "_Color";
+constexpr std::string_view kEmission = "_EmissionColor";
 }
 
 Texture Texture::Named(std::string_view name) {
@@ -27,6 +28,7 @@ void Material::SetColor(std::string_view property, Color value) {
         color_ = value;
         return;
     }
+    if (property == kEmission) emission_ = value;
     for (ColorProperty& entry : colors_)
         if (entry.name == property) {
             entry.value = value;
