@@ -25,6 +25,7 @@ std::string ParseCommandLine(const std::vector<std::string>& args, CommandLine& 
         else if (arg == "--summary") out.summary = true;
         else if (arg == "--script") { if (!value(out.script)) return "--script needs a file"; }
         else if (arg == "--trace") { if (!value(out.trace)) return "--trace needs a file"; }
+        else if (arg == "--record") { if (!value(out.record)) return "--record needs a file"; }
         else if (arg == "--data-dir") { if (!value(out.dataDir)) return "--data-dir needs a folder"; }
         else if (arg == "--content-dir") { if (!value(out.contentDir)) return "--content-dir needs a folder"; }
         else if (arg == "--screenshot") { if (!value(out.screenshot)) return "--screenshot needs a file"; }
@@ -58,6 +59,7 @@ std::string ParseCommandLine(const std::vector<std::string>& args, CommandLine& 
 std::string UsageText() {
     return "usage: escape [--headless] [--script FILE] [--trace FILE] [--seconds T] [--seed N] [--data-dir DIR]\n"
            "              [--summary]\n"
+           "       escape --record FILE               play in the window and keep the input as a driver script\n"
            "       escape --screenshot FILE --at SECONDS [--script FILE]  draw the game offscreen into a PNG\n"
            "       escape check [--content-dir DIR]   check all shipped content\n"
            "       escape analytics [--data-dir DIR]  report what the local analytics store holds\n"

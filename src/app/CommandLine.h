@@ -1,6 +1,7 @@
 #pragma once
 // The `escape` command line.
 //   escape [--headless] [--script FILE] [--trace FILE] [--seconds T] [--seed N] [--data-dir DIR] [--summary]
+//   escape --record FILE    plays in the window and writes its input as a driver script
 //   escape check            checks all shipped content
 //   escape analytics        reports what the local analytics store holds
 //   escape demo             the game's headless tour, with a summary
@@ -15,6 +16,7 @@ struct CommandLine {
     bool headless = false;
     std::string script;
     std::string trace;
+    std::string record;  // the windowed session's input, written as a driver script
     double seconds = 0;  // 0: until the script quits (or 60 s without one)
     std::uint32_t seed = 1;
     std::string dataDir;

@@ -18,6 +18,13 @@
 #include "frontend/ModeSelectionHandler.h"
 #include "frontend/PausePanelHandler.h"
 #include "frontend/SettingsHandler.h"
+#include "frontend/SettingsMenu.h"
+#include "frontend/CaughtCinematic.h"
+#include "frontend/Crosshair.h"
+#include "frontend/KeyHelp.h"
+#include "frontend/LevelEndCard.h"
+#include "frontend/PlayClock.h"
+#include "frontend/DoorFeedback.h"
 #include "frontend/SoundManager.h"
 #include "frontend/SplashHandler.h"
 #include "gameplay/GameManagerScript.h"
@@ -82,6 +89,13 @@ void RegisterGameComponents(ComponentRegistry& registry) {
         &ModeSelectionHandler::StaticType,
         &PausePanelHandler::StaticType,
         &SettingsHandler::StaticType,
+        &SettingsMenu::StaticType,
+        &CaughtCinematic::StaticType,
+        &Crosshair::StaticType,
+        &KeyHelp::StaticType,
+        &LevelEndCard::StaticType,
+        &PlayClock::StaticType,
+        &DoorFeedback::StaticType,
         &SoundManager::StaticType,
         &SplashHandler::StaticType,
         &GameManagerScript::StaticType,

@@ -2,6 +2,7 @@
 
 #include "app/GameActions.h"
 #include "app/GameSetup.h"
+#include "app/InputRecording.h"
 #include "engine/driver/DriverScript.h"
 #include "engine/driver/Trace.h"
 
@@ -24,6 +25,7 @@ HeadlessRunResult RunHeadless(const HeadlessRunOptions& options) {
     HeadlessDriver& driver = engine.AddSystem(std::make_unique<HeadlessDriver>(&trace));
     RegisterCoreActions(driver);
     RegisterGameActions(driver, trace);
+    RegisterInputReplay(driver);
     if (!options.script.is_null()) result.problems = driver.Load(options.script, options.scriptName);
     if (!result.problems.empty()) {
         result.exitCode = 2;

@@ -1,4 +1,5 @@
-// The game in a window: 1280x720, resizable, vsync paced, each frame stepped by the real time it took.
+// The game in a window, sized, synced and paced as the player's settings say (1280x720 with vsync and a
+// cap of 60 frames a second at first), each frame stepped by the real time it took.
 #include <SDL2/SDL.h>
 
 #include <cstdio>
@@ -7,26 +8,19 @@
 #include <memory>
 
 #include "app/GameSetup.h"
+#include "app/InputRecording.h"
 #include "app/WindowCommands.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/MixerAudioOutput.h"
 #include "engine/input/DesktopInput.h"
+#include "engine/input/ForwardedTouch.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/Window.h"
 #include "engine/services/TouchControlsSystem.h"
+#include "engine/settings/FramePacer.h"
+#include "engine/settings/SettingsSystem.h"
 
 namespace {
-// The touch controls read the desktop input the frame loop owns.
-class ForwardedTouch : public TouchInput {
-public:
-    explicit ForwardedTouch(const DesktopInput& input) : input_(input) {}
-    Vector2 movement() const override { return input_.movement(); }
-    Vector2 lookDelta() const override { return input_.lookDelta(); }
-
-private:
-    const DesktopInput& input_;
-};
-
 bool ShowsAWindow() {
     const char* driver = SDL_GetCurrentVideoDriver();
     const bool invisible = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
@@ -40,6 +34,25 @@ double MeasuredStep(Uint64& last) {
     const double step = static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
     last = now;
     return step;
+}
+
+// Display settings reach the window; the pacer keeps the cap when vsync does not.
+void ApplyDisplay(Window& window, FramePacer& pacer, const GameSettings& settings) {
+    SDL_Window* handle = window.handle();
+    SDL_SetWindowFullscreen(handle, settings.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!settings.fullScreen) SDL_SetWindowSize(handle, settings.windowWidth, settings.windowHeight);
+    SDL_GL_SetSwapInterval(settings.vSync ? 1 : 0);
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(handle);
+    const int refresh = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
+    pacer.Configure(settings.frameCap, settings.vSync, refresh);
+}
+
+// F11 flips the saved setting, so the choice lasts and the settings menu shows it.
+void FlipFullScreen() {
+    GameSettings settings = GameSettings::Load();
+    settings.fullScreen = !settings.fullScreen;
+    settings.Save();
 }
 }  // namespace
 
@@ -65,8 +78,12 @@ bool RunWindow(const CommandLine& line, const HeadlessRunOptions& options, int& 
     Game game = MakeGame(engineOptions, options.contentRoot);
     Engine& engine = *game.engine;
     AudioSystem::Of(engine).SetOutput(MixerAudioOutput::Open());
-    auto& input = engine.AddSystem(std::make_unique<DesktopInput>([&window](int& w, int& h) { window.Size(w, h); },
-                                                                  [&window] { window.ToggleFullScreen(); }));
+    auto& input = engine.AddSystem(
+        std::make_unique<DesktopInput>([&window](int& w, int& h) { window.Size(w, h); }, [] { FlipFullScreen(); }));
+    FramePacer pacer;
+    SettingsSystem::Install(engine).onChange = [&window, &pacer](const GameSettings& settings) {
+        ApplyDisplay(window, pacer, settings);
+    };
     TouchControlsSystem::Of(engine).SetInput(std::make_unique<ForwardedTouch>(input));
     auto& renderer = engine.AddSystem(std::make_unique<GlRenderer>(window, options.contentRoot));
     if (!renderer.ok()) {
@@ -78,15 +95,46 @@ bool RunWindow(const CommandLine& line, const HeadlessRunOptions& options, int& 
         exitCode = 1;
         return true;
     }
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+    // A recording steps each frame as a headless run does, so its replay meets each event in the same frame.
+    InputRecorder recorder;
+    const bool recording = !line.record.empty();
+    if (recording) {
+        int width = 0, height = 0;
+        window.Size(width, height);
+        recorder.Start(engine, width, height);
+        input.onEvent = [&recorder](Engine& e, const SDL_Event& event) { recorder.Event(e, event); };
+    }
     Uint64 last = SDL_GetPerformanceCounter();
+    bool captured = false;
     while (!engine.quitRequested && !input.quitRequested()) {
-        engine.SetNextRealStep(MeasuredStep(last));
+        const double measured = MeasuredStep(last);
+        engine.SetNextRealStep(recording ? engine.options().fixedRealStep : measured);
+        if (recording) {
+            int width = 0, height = 0;
+            window.Size(width, height);
+            recorder.Size(engine, width, height);
+        }
         renderer.SetPressed(input.held());
         engine.RunFrame();
+        if (input.captured() != captured) {
+            captured = input.captured();
+            SDL_SetRelativeMouseMode(captured ? SDL_TRUE : SDL_FALSE);
+        }
         window.Present();
+        pacer.EndFrame();
         if (options.seconds > 0 && engine.gameTime() >= options.seconds) break;
     }
     std::printf("played %d frames: %.2f s of game time\n", engine.frameCount(), engine.gameTime());
+    if (recording) {
+        std::string error;
+        if (!recorder.Write(line.record, error)) {
+            std::fprintf(stderr, "escape: %s\n", error.c_str());
+            exitCode = 1;
+            return true;
+        }
+        std::printf("recorded the input into %s\n", line.record.c_str());
+    }
     exitCode = 0;
     return true;
 }

@@ -94,13 +94,12 @@ const std::vector<ShotCase> kShots = {
      {{{"play label", 300, 565, 120, 50}, 200}},
      false},
     {"LevelZeroAfterItsCinematicShowsTheObjective", "level.json",
-     // The panel is 80% opaque: a fifth of the dim hall behind it shows through.
-     {{{"objective panel", 20, 42, 25, 12}, 12, 8, 7, 8}},
-     {{{"objective text", 60, 52, 330, 30}, 150}},
+     {{{"objective panel", 20, 62, 25, 12}, 17, 12, 12, 5}},
+     {{{"objective text", 80, 80, 320, 25}, 150}},
      true},
     {"LevelFailedPanelSitsInTheMiddle", "failed.json",
-     {{{"failed panel", 420, 230, 60, 40}, 12, 10, 12, 4}, {{"restart button", 590, 343, 12, 12}, 25, 21, 21, 5}},
-     {{{"restart label", 590, 340, 100, 40}, 150}, {{"home label", 590, 394, 100, 40}, 150}},
+     {{{"failed panel", 420, 230, 60, 40}, 18, 15, 18, 4}, {{"restart button", 560, 365, 12, 12}, 41, 31, 28, 5}},
+     {{{"restart label", 590, 372, 100, 30}, 150}, {{"home label", 590, 445, 100, 30}, 150}},
      false},
 };
 

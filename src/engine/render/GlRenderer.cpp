@@ -18,7 +18,7 @@ Color Darker(Color c, float by) { return {c.r * by, c.g * by, c.b * by, c.a}; }
 }  // namespace
 
 GlRenderer::GlRenderer(Window& window, std::string contentRoot, std::string fontPath)
-    : window_(window), text_(std::move(fontPath)) {
+    : window_(window), fonts_(fontPath), text_(std::move(fontPath)) {
     world_ = std::make_unique<WorldView>(contentRoot.empty() ? ContentPaths::Root() : std::move(contentRoot));
     error_ = world_->error();
     BuildUi();
@@ -107,12 +107,15 @@ void GlRenderer::DrawUi(Engine& engine, int width, int height) {
             ScreenRect rect = element.rect;
             rect.w *= element.image->fillAmount();
             Color color = element.image->color();
-            if (element.button && element.button == pressed_) color = Darker(color, 0.65f);
+            if (element.button && pressed_ == element.button) color = Darker(color, 0.65f);
             Quad(rect, color, 0, width, height);
         }
-        if (element.text && element.text->color().a > 0)
-            Label(element.text->text(), element.text->fontSize(), element.pixelsPerUnit, element.rect,
+        if (element.text && element.text->color().a > 0) {
+            const FittedText& fit = fitter_.Fit(element.text->text(), element.text->fontSize(), element.pixelsPerUnit,
+                                                element.rect.w, element.rect.h);
+            Label(fit.text, element.text->fontSize(), element.pixelsPerUnit * fit.scale, element.rect,
                   element.text->color(), engine.frameCount(), width, height);
+        }
     }
 }
 

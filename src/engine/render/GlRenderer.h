@@ -9,11 +9,13 @@
 #include "engine/loop/EngineSystem.h"
 #include "engine/render/AdOverlay.h"
 #include "engine/render/TextCache.h"
+#include "engine/render/TextFit.h"
 #include "engine/render/UiLayout.h"
 #include "engine/render/WorldView.h"
+#include "platform/Button.h"
 #include "platform/Color.h"
+#include "platform/Handle.h"
 
-class Button;
 class Window;
 
 class GlRenderer : public EngineSystem {
@@ -51,11 +53,13 @@ private:
                int width, int height);
 
     Window& window_;
+    FontSet fonts_;
+    TextFitter fitter_{fonts_};  // UI texts wrapped and shrunk into their boxes
     TextCache text_;
     UiLayout layout_;
     AdOverlay ads_;
     std::vector<const BannerView*> banners_;  // reused every frame
-    const Button* pressed_ = nullptr;
+    Handle<const Button> pressed_;  // tests false once the button is gone
     bool ok_ = false;
     bool drawEveryFrame_ = true;
     std::string error_;
