@@ -9,6 +9,8 @@ PACKAGES=(
   nlohmann-json3-dev libsqlite3-dev
   libbullet-dev librecast-dev
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libepoxy-dev libstb-dev fonts-dejavu-core
+  # Models (glTF binary) and the maths that poses them.
+  libtinygltf-dev libglm-dev
   # Software OpenGL, so pictures can be drawn without a graphics card or a display.
   libgl1-mesa-dri libegl-mesa0
   # (Content tools only, not needed to build or test: tools/art uses blender python3-numpy python3-pil.)

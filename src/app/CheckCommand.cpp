@@ -9,7 +9,8 @@ int RunCheck(const CommandLine& line) {
     const std::string root = line.contentDir.empty() ? ContentPaths::Root() : line.contentDir;
     const ContentReport report = CheckContent(root);
     for (const std::string& problem : report.problems) std::printf("%s\n", problem.c_str());
-    std::printf("checked %d scenes, %d prefabs, %d resources in %s: %zu problem%s\n", report.scenes, report.prefabs,
-                report.resources, root.c_str(), report.problems.size(), report.problems.size() == 1 ? "" : "s");
+    std::printf("checked %d scenes, %d prefabs, %d resources, %d models, %d textures in %s: %zu problem%s\n",
+                report.scenes, report.prefabs, report.resources, report.models, report.textures, root.c_str(),
+                report.problems.size(), report.problems.size() == 1 ? "" : "s");
     return report.problems.empty() ? 0 : 1;
 }

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/AssetCheck.h"
 #include "app/GameSetup.h"
 #include "app/LevelCheck.h"
 
@@ -52,5 +53,6 @@ ContentReport CheckContent(const std::string& root) {
     CheckResources(root, report.problems, report.resources);
     NameLevelFiles(root, report.problems);
     CheckLevels(root, report.problems);
+    CheckAssets(root, game, report);
     return report;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Checks every shipped scene of the build list, every prefab and every resource file.
+// Checks every shipped scene of the build list, every prefab, every resource file, model and texture.
 #include <string>
 #include <vector>
 
@@ -7,6 +7,8 @@ struct ContentReport {
     int scenes = 0;
     int prefabs = 0;
     int resources = 0;
+    int models = 0;
+    int textures = 0;
     std::vector<std::string> problems;  // "file: object path: field: message"
 };
 

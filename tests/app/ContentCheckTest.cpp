@@ -27,8 +27,9 @@ TEST(ContentCheck, ShippedContentIsClean) {
 
 TEST(ContentCheck, ListsEveryBrokenFileOfACopy) {
     TempDir copy;
-    for (const char* folder : {"scenes", "prefabs", "resources", "sounds"})
-        fs::copy(ContentPaths::Root() + "/" + folder, copy.path() + "/" + folder, fs::copy_options::recursive);
+    for (const char* folder : {"scenes", "prefabs", "resources", "sounds", "models", "textures"})
+        if (fs::exists(ContentPaths::Root() + "/" + folder))
+            fs::copy(ContentPaths::Root() + "/" + folder, copy.path() + "/" + folder, fs::copy_options::recursive);
     fs::remove(copy.path() + "/scenes/MainMenu.json");
     std::ofstream(copy.path() + "/resources/Broken.json") << "{ not json";
     std::ofstream(copy.path() + "/prefabs/Ghost.json") << R"({"name": "Ghost", "components": [{"type": "Phantom"}]})";

@@ -51,6 +51,12 @@ std::vector<std::string> NamesIn(const fs::path& folder, std::initializer_list<c
 }
 }  // namespace
 
+MeshName SplitMeshName(std::string_view mesh) {
+    const std::size_t colon = mesh.find(':');
+    if (colon == std::string_view::npos) return {mesh, {}};
+    return {mesh.substr(0, colon), mesh.substr(colon + 1)};
+}
+
 AssetCache::AssetCache(fs::path contentDir, Warn warn) : dir_(std::move(contentDir)), warn_(std::move(warn)) {
     if (!warn_) warn_ = [](const std::string& text) { Log::Warning(text); };
 }
@@ -91,9 +97,12 @@ AssetCache::Slot<ModelAsset> AssetCache::LoadModel(std::string_view name) const 
     std::vector<uint8_t> bytes;
     std::string error;
     std::optional<ModelAsset> model;
-    if (file.empty()) slot.problem = "model name '" + std::string(name) + "' is not a plain name";
-    else if (ReadFile(file, kMaxModelBytes, bytes, error) && (model = DecodeModel(bytes, error))) slot.asset = std::make_unique<ModelAsset>(std::move(*model));
-    else slot.problem = Label(dir_, file) + ": " + error;
+    if (file.empty())
+        slot.problem = "model name '" + std::string(name) + "' is not a plain name";
+    else if (ReadFile(file, kMaxModelBytes, bytes, error) && (model = DecodeModel(bytes, error)))
+        slot.asset = std::make_unique<ModelAsset>(std::move(*model));
+    else
+        slot.problem = Label(dir_, file) + ": " + error;
     if (!slot.asset) slot.asset = std::make_unique<ModelAsset>(PlaceholderModel());
     return slot;
 }
@@ -109,8 +118,10 @@ AssetCache::Slot<ImageAsset> AssetCache::LoadTexture(std::string_view name) cons
         slot.problem = "textures/" + std::string(name) + ".png or .jpg: " + error;
     } else {
         ImageAsset image = DecodeImage(bytes, error);
-        if (image.width > 0) slot.asset = std::make_unique<ImageAsset>(std::move(image));
-        else slot.problem = Label(dir_, file) + ": " + error;
+        if (image.width > 0)
+            slot.asset = std::make_unique<ImageAsset>(std::move(image));
+        else
+            slot.problem = Label(dir_, file) + ": " + error;
     }
     if (!slot.asset) slot.asset = std::make_unique<ImageAsset>(PlaceholderImage());
     return slot;

@@ -18,6 +18,12 @@
 
 class Engine;
 
+// A mesh name as content writes it: "<model>" or "<model>:<node>" (node empty when not given).
+struct MeshName {
+    std::string_view model, node;
+};
+MeshName SplitMeshName(std::string_view mesh);
+
 class AssetCache : public EngineSystem {
 public:
     using Warn = std::function<void(const std::string&)>;

@@ -13,9 +13,8 @@ bool Holds(const AnimationRule& rule, const Animator& animator) {
     if (!rule.when.empty() &&
         !(Declares(animator.boolParameters, rule.when) && animator.HasParameter(rule.when) && animator.GetBool(rule.when)))
         return false;
-    if (!rule.param.empty() &&
-        !(Declares(animator.floatParameters, rule.param) && animator.HasParameter(rule.param) &&
-          animator.GetFloat(rule.param) > rule.above))
+    if (!rule.param.empty() && !(Declares(animator.floatParameters, rule.param) && animator.HasParameter(rule.param) &&
+                                 animator.GetFloat(rule.param) > rule.above))
         return false;
     return true;
 }
@@ -25,6 +24,11 @@ int PickClipRule(std::span<const AnimationRule> rules, const Animator& animator)
     for (std::size_t i = 0; i < rules.size(); ++i)
         if (Holds(rules[i], animator)) return static_cast<int>(i);
     return -1;
+}
+
+void PlayRule(ClipBlend& blend, const ModelAsset& model, const AnimationRule& rule, float animatorSpeed) {
+    const int clip = model.FindClip(rule.clip);
+    if (clip >= 0) blend.Play(clip, rule.fade, rule.speed * animatorSpeed, rule.loop);
 }
 
 void ClipBlend::Play(int clip, float fadeSeconds, float speed, bool loop) {
@@ -49,6 +53,8 @@ float ClipBlend::blend() const { return fadeLength > 0 ? fadeTime / fadeLength :
 
 void ClipBlend::Sample(const ModelAsset& model, std::span<glm::mat4> nodeWorld) const {
     const float weight = blend();
-    if (weight >= 1) SampleNodes(model, current, nullptr, 0, nodeWorld);
-    else SampleNodes(model, previous, &current, weight, nodeWorld);
+    if (weight >= 1)
+        SampleNodes(model, current, nullptr, 0, nodeWorld);
+    else
+        SampleNodes(model, previous, &current, weight, nodeWorld);
 }

@@ -12,6 +12,11 @@
 // the other kind) fails its rule quietly: `escape check` reports it, the frame does not.
 int PickClipRule(std::span<const AnimationRule> rules, const Animator& animator);
 
+struct ClipBlend;
+// Plays the rule's clip of `model` with the rule's fade, loop and speed (times the animator's). A clip
+// the model lacks changes nothing: `escape check` reports it, the frame goes on.
+void PlayRule(ClipBlend& blend, const ModelAsset& model, const AnimationRule& rule, float animatorSpeed);
+
 // The clip playing and the one it fades from. Play() with the clip already playing changes nothing.
 struct ClipBlend {
     ClipPlayback current, previous;

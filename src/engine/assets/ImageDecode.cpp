@@ -14,10 +14,37 @@
 #define STBI_MAX_DIMENSIONS kMaxImageSide
 #include <stb_image.h>
 
+namespace {
+// Whether every Huffman table of a JPEG lists at most 256 codes. The stb_image we build against writes
+// past its tables when one lists more, so such a file is refused before it reaches the decoder. The
+// decoder reads a table wherever the bytes FF C4 come (between segments or not), so every such place
+// is read as it would read it, with bytes past the end read as 0.
+bool JpegTablesFit(std::span<const uint8_t> b) {
+    auto byte = [&](std::size_t at) -> std::size_t { return at < b.size() ? b[at] : 0; };
+    for (std::size_t marker = 0; marker + 1 < b.size(); ++marker) {
+        if (b[marker] != 0xFF || b[marker + 1] != 0xC4) continue;
+        long left = static_cast<long>(byte(marker + 2) << 8 | byte(marker + 3)) - 2;
+        for (std::size_t table = marker + 4; left > 0 && table < b.size();) {
+            std::size_t codes = 0;
+            for (std::size_t i = 1; i <= 16; ++i) codes += byte(table + i);
+            if (codes > 256) return false;
+            table += 17 + codes;
+            left -= static_cast<long>(17 + codes);
+        }
+    }
+    return true;
+}
+}  // namespace
+
 ImageAsset DecodeImage(std::span<const uint8_t> bytes, std::string& error) {
     ImageAsset image;
     if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX)) {
         error = bytes.empty() ? "is empty" : "is too large";
+        return image;
+    }
+    // The decoder takes any file opening with FF (fill bytes before its start marker) as a JPEG.
+    if (bytes[0] == 0xFF && !JpegTablesFit(bytes)) {
+        error = "is a damaged JPEG picture (a Huffman table lists more than 256 codes)";
         return image;
     }
     const int size = static_cast<int>(bytes.size());
@@ -27,8 +54,8 @@ ImageAsset DecodeImage(std::span<const uint8_t> bytes, std::string& error) {
         return image;
     }
     if (width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide) {
-        error = "is " + std::to_string(width) + "x" + std::to_string(height) + " (at most " +
-                std::to_string(kMaxImageSide) + " a side)";
+        error = "is " + std::to_string(width) + "x" + std::to_string(height) + " (at most " + std::to_string(kMaxImageSide) +
+                " a side)";
         return image;
     }
     stbi_uc* pixels = stbi_load_from_memory(bytes.data(), size, &width, &height, &channels, 4);

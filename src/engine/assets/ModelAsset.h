@@ -23,8 +23,8 @@ struct ModelVertex {
     glm::vec3 position{0}, normal{0, 1, 0};
     glm::vec4 tangent{1, 0, 0, 1};  // w is the bitangent's sign
     glm::vec2 uv{0};
-    glm::u16vec4 joints{0};   // indices into the drawing node's skin joints
-    glm::vec4 weights{0};     // sum to 1 on skinned meshes, all 0 otherwise
+    glm::u16vec4 joints{0};  // indices into the drawing node's skin joints
+    glm::vec4 weights{0};    // sum to 1 on skinned meshes, all 0 otherwise
 };
 
 struct ModelPrimitive {

@@ -7,10 +7,14 @@
 namespace model_decode {
 namespace {
 bool PathOf(const std::string& name, ChannelPath& path) {
-    if (name == "translation") path = ChannelPath::Translation;
-    else if (name == "rotation") path = ChannelPath::Rotation;
-    else if (name == "scale") path = ChannelPath::Scale;
-    else return false;  // morph weights are not played
+    if (name == "translation")
+        path = ChannelPath::Translation;
+    else if (name == "rotation")
+        path = ChannelPath::Rotation;
+    else if (name == "scale")
+        path = ChannelPath::Scale;
+    else
+        return false;  // morph weights are not played
     return true;
 }
 
@@ -43,7 +47,8 @@ bool ReadValues(const tinygltf::Model& gltf, int accessor, ModelChannel& channel
     channel.values.resize(raw.size() / static_cast<std::size_t>(components));
     for (std::size_t i = 0; i < channel.values.size(); ++i) {
         glm::vec4 value(0);
-        for (int c = 0; c < components; ++c) value[c] = raw[i * static_cast<std::size_t>(components) + static_cast<std::size_t>(c)];
+        for (int c = 0; c < components; ++c)
+            value[c] = raw[i * static_cast<std::size_t>(components) + static_cast<std::size_t>(c)];
         if (!std::isfinite(value.x) || !std::isfinite(value.y) || !std::isfinite(value.z) || !std::isfinite(value.w)) {
             error = "has a non-finite value";
             return false;

@@ -41,8 +41,9 @@ bool ReadTransform(const tinygltf::Node& source, ModelNode& node, std::string& e
     if (source.translation.size() == 3)
         node.translation = {source.translation[0], source.translation[1], source.translation[2]};
     if (source.rotation.size() == 4)
-        node.rotation = glm::normalize(glm::quat(static_cast<float>(source.rotation[3]), static_cast<float>(source.rotation[0]),
-                                                 static_cast<float>(source.rotation[1]), static_cast<float>(source.rotation[2])));
+        node.rotation =
+            glm::normalize(glm::quat(static_cast<float>(source.rotation[3]), static_cast<float>(source.rotation[0]),
+                                     static_cast<float>(source.rotation[1]), static_cast<float>(source.rotation[2])));
     if (source.scale.size() == 3) node.scale = {source.scale[0], source.scale[1], source.scale[2]};
     return true;
 }

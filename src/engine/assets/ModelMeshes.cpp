@@ -42,8 +42,12 @@ bool ReadJoints(const std::vector<float>& joints, const std::vector<float>& weig
             vertex.weights[c] = weight;
             sum += weight;
         }
-        // Exporters round weights; skinning expects them to add up to one.
-        if (sum > 0) vertex.weights /= sum;
+        // Exporters round weights; skinning expects them to add up to one. A vertex left without
+        // any would collapse to the model's origin, so it follows the first joint instead.
+        if (sum > 0)
+            vertex.weights /= sum;
+        else
+            vertex.weights = {1, 0, 0, 0};
     }
     return true;
 }
@@ -73,7 +77,8 @@ bool ReadVertices(const tinygltf::Model& gltf, const tinygltf::Primitive& primit
             return false;
         }
         if (!normals.empty()) vertex.normal = {normals[v * 3], normals[v * 3 + 1], normals[v * 3 + 2]};
-        if (!tangents.empty()) vertex.tangent = {tangents[v * 4], tangents[v * 4 + 1], tangents[v * 4 + 2], tangents[v * 4 + 3]};
+        if (!tangents.empty())
+            vertex.tangent = {tangents[v * 4], tangents[v * 4 + 1], tangents[v * 4 + 2], tangents[v * 4 + 3]};
         if (!uvs.empty()) vertex.uv = {uvs[v * 2], uvs[v * 2 + 1]};
     }
     hasNormals = !normals.empty();

@@ -7,7 +7,8 @@ bool ReadSkin(const tinygltf::Model& gltf, std::size_t index, ModelSkin& skin, s
     const tinygltf::Skin& source = gltf.skins[index];
     const std::string label = "skin " + std::to_string(index) + " '" + source.name + "' ";
     if (source.joints.size() > static_cast<std::size_t>(kMaxJoints)) {
-        error = label + "has " + std::to_string(source.joints.size()) + " joints (at most " + std::to_string(kMaxJoints) + ")";
+        error =
+            label + "has " + std::to_string(source.joints.size()) + " joints (at most " + std::to_string(kMaxJoints) + ")";
         return false;
     }
     for (int joint : source.joints)
@@ -32,19 +33,24 @@ bool ReadSkin(const tinygltf::Model& gltf, std::size_t index, ModelSkin& skin, s
     return true;
 }
 
-// A vertex naming a joint past its skin's end would read outside the palette on the GPU.
-bool JointsFit(const ModelAsset& model, std::string& error) {
+// A vertex naming a joint past its skin's end would read outside the palette on the GPU: refused when
+// it carries weight, pointed at joint 0 when it does not.
+bool JointsFit(ModelAsset& model, std::string& error) {
     for (const ModelNode& node : model.nodes) {
         if (node.mesh < 0 || node.skin < 0) continue;
         const std::size_t joints = model.skins[static_cast<std::size_t>(node.skin)].joints.size();
-        for (const ModelPrimitive& primitive : model.meshes[static_cast<std::size_t>(node.mesh)].primitives)
-            for (const ModelVertex& vertex : primitive.vertices)
-                for (int c = 0; c < 4; ++c)
-                    if (vertex.weights[c] > 0 && vertex.joints[c] >= joints) {
-                        error = "node '" + node.name + "' skins a vertex with joint " + std::to_string(vertex.joints[c]) +
-                                " of a skin with " + std::to_string(joints);
-                        return false;
+        for (ModelPrimitive& primitive : model.meshes[static_cast<std::size_t>(node.mesh)].primitives)
+            for (ModelVertex& vertex : primitive.vertices)
+                for (int c = 0; c < 4; ++c) {
+                    if (vertex.joints[c] < joints) continue;
+                    if (vertex.weights[c] == 0) {
+                        vertex.joints[c] = 0;
+                        continue;
                     }
+                    error = "node '" + node.name + "' skins a vertex with joint " + std::to_string(vertex.joints[c]) +
+                            " of a skin with " + std::to_string(joints);
+                    return false;
+                }
     }
     return true;
 }

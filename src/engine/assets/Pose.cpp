@@ -37,13 +37,17 @@ glm::vec4 SampleChannel(const ModelChannel& c, float t) {
     auto key = [&](std::size_t k) { return cubic ? c.values[k * 3 + 1] : c.values[k]; };
     if (t <= c.times.front()) return key(0);
     if (t >= c.times.back()) return key(keys - 1);
-    const std::size_t k = static_cast<std::size_t>(std::upper_bound(c.times.begin(), c.times.end(), t) - c.times.begin()) - 1;
+    const std::size_t k =
+        static_cast<std::size_t>(std::upper_bound(c.times.begin(), c.times.end(), t) - c.times.begin()) - 1;
     const float span = c.times[k + 1] - c.times[k];
     const float u = span > 0 ? (t - c.times[k]) / span : 0;
     switch (c.interpolation) {
-        case Interpolation::Step: return key(k);
-        case Interpolation::CubicSpline: return Hermite(c, k, u, span);
-        case Interpolation::Linear: break;
+        case Interpolation::Step:
+            return key(k);
+        case Interpolation::CubicSpline:
+            return Hermite(c, k, u, span);
+        case Interpolation::Linear:
+            break;
     }
     if (c.path != ChannelPath::Rotation) return glm::mix(key(k), key(k + 1), u);
     const glm::quat q = glm::slerp(AsQuat(key(k)), AsQuat(key(k + 1)), u);
