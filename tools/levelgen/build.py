@@ -6,6 +6,13 @@ import pieces
 from plan import DOOR_HEIGHT, WALL_HEIGHT, WALL_THICK, bounds, room_at, wall_segments
 
 SHAKE = "Player/PlayerCam/Shake"
+AMBER = (1.0, 0.66, 0.28)   # the way on and what can be picked, in every level
+RIM = (0.8, 0.88, 1.0)      # the light that picks an enemy out of the dark
+
+
+def marker_light(at, intensity, reach, name="Glow"):
+    return {"name": name, "position": r3(at), "components": [
+        {"type": "Light", "fields": {"kind": "Point", "color": list(AMBER), "intensity": intensity, "range": reach}}]}
 
 
 def r3(v):
@@ -132,17 +139,23 @@ def props(level):
 
 def lamps(level):
     out = []
+    # One lamp in three burns in the level's accent colour (a sign, a window, a candle), counted
+    # outwards from the start, so the nearest lamp, the one that sets the first frame, is the level's own.
+    sx, sz = level.start[0], level.start[1]
+    rank = sorted(range(len(level.lamps)), key=lambda i: (level.lamps[i][0] - sx) ** 2 + (level.lamps[i][1] - sz) ** 2)
+    accented = {i for r, i in enumerate(rank) if r % 3 == 2}
     for i, (x, z) in enumerate(level.lamps):
+        colour = level.accent if i in accented else level.light
         lamp = {"name": "Lamp%d" % i, "position": r3((x, WALL_HEIGHT - 0.4, z)),
                 "children": [{"name": "Shade", "scale": 0.25, "components": [
-                    {"type": "MeshRenderer", "fields": {"mesh": "Sphere", "color": r3(level.light),
-                                                        "colors": [{"name": "_EmissionColor", "value": r3(level.light)}]}}]}]}
+                    {"type": "MeshRenderer", "fields": {"mesh": "Sphere", "color": r3(colour),
+                                                        "colors": [{"name": "_EmissionColor", "value": r3(colour)}]}}]}]}
         if pieces.have_model("lamp"):
             lamp["children"] = [{"name": "Shade", "position": [0, 0.4, 0], "components": [
-                {"type": "MeshRenderer", "fields": {"mesh": "lamp", "colors": [{"name": "_EmissionColor", "value": r3(level.light)}]}}]}]
+                {"type": "MeshRenderer", "fields": {"mesh": "lamp", "colors": [{"name": "_EmissionColor", "value": r3(colour)}]}}]}]
         if pieces.rich_components():
             lamp["components"] = [{"type": "Light", "fields": {
-                "kind": "Point", "color": r3(level.light), "intensity": 1.4, "range": 9, "flicker": 0.15 if i % 3 == 1 else 0}}]
+                "kind": "Point", "color": r3(colour), "intensity": 2.2, "range": 10, "flicker": 0.15 if i % 3 == 1 else 0}}]
         out.append(lamp)
     return out
 
@@ -159,6 +172,10 @@ def enemy(level, e):
         # The figure draws on the enemy's own object, beside the Animator its clips follow.
         comps += pieces.figure(e.kind)
         obj["children"] = [{"name": "Body", "active": False}, {"name": "Face", "active": False}]
+        # A cold light above and just in front of the figure: the habit or the uniform and the face
+        # catch it, and the floor round its feet, so the threat reads against a dark room.
+        obj["children"].append({"name": "Rim", "position": [0, 2.3, 0.9], "components": [
+            {"type": "Light", "fields": {"kind": "Point", "color": list(RIM), "intensity": 2.4, "range": 3.5}}]})
     out = [obj]
     if e.path:
         points = []
@@ -180,8 +197,12 @@ def thing(level, t):
     if t.kind == "pickup":
         obj = {"prefab": "level-pickup", "name": t.name, "position": r3((t.x, 0, t.z)), "rotation": [0, t.yaw, 0]}
         if pieces.have_model(t.model):
-            obj["children"] = [{"name": "Model", "position": [0, 0.85, 0], "scale": 1,
-                                "components": [{"type": "MeshRenderer", "fields": {"mesh": t.model}}]}]
+            # It glints: a slow pulse of its emission, and a small amber light to find it by.
+            obj["children"] = [{"name": "Model", "position": [0, 0.85, 0], "scale": 1, "components": [
+                {"type": "MeshRenderer", "fields": {"mesh": t.model}},
+                {"type": "EmissionChange", "fields": {"mini": 0.05, "maxi": 0.45, "TimeMultiplier": 1.5}}]}]
+            if pieces.rich_components():
+                obj["children"].append(marker_light((0, 1.4, 0), 1.4, 3.5))
         return obj
     if t.kind == "exit":
         return {"prefab": "level-exit", "name": t.name, "position": r3((t.x, 0, t.z)), "rotation": [0, t.yaw, 0],
@@ -200,8 +221,9 @@ def thing(level, t):
                                                                          "size": 0.4, "color": [1, 0.5, 0.15], "radius": 0.5}},
                                  {"type": "Light", "fields": {"kind": "Point", "color": [1, 0.5, 0.2], "intensity": 2,
                                                               "range": 6, "flicker": 0.6}}]
-    elif t.model and t.kind in ("next", "friend"):
-        pass
+    elif t.kind in ("next", "friend") and pieces.rich_components():
+        # The second task's place (a switch, a box, the friend) is lit like the way on.
+        obj["children"] = [marker_light((0, 2.0, 0), 1.6, 4.5)]
     return obj
 
 
@@ -234,8 +256,16 @@ def sound(level):
         "pickables": ["./" + t.name for t in level.things if t.kind in ("pickup", "next", "friend")]}}
 
 
-DEFAULT_FOG = (0.02, 0.02, 0.03)
-DEFAULT_AMBIENT = (0.05, 0.05, 0.06)
+# Ambient and fog as fractions of the level's light. Colours are written as they look on screen and
+# the renderer squares them (roughly) into light, so a fraction of 0.3 is a dim room, not a black one.
+AMBIENT_SHARE = 0.4
+FOG_SHARE = 0.2
+
+
+def muted(colour, share):
+    """The colour at that share, a third of the way to its own grey: the air is tinted, not dyed."""
+    grey = sum(colour) / 3
+    return tuple((c * 2 / 3 + grey / 3) * share for c in colour)
 
 
 def environment(level):
@@ -243,10 +273,11 @@ def environment(level):
         return [sound(level)]
     # Fog takes the colour of the room's light (unless the level names its own), so far rooms fade
     # into their own air rather than into black.
-    fog = level.fog if level.fog != DEFAULT_FOG else tuple(c * 0.05 for c in level.light)
-    ambient = level.ambient if level.ambient != DEFAULT_AMBIENT else tuple(c * 0.07 for c in level.light)
+    fog = level.fog or muted(level.light, FOG_SHARE)
+    ambient = level.ambient or muted(level.light, level.ambientShare or AMBIENT_SHARE)
     return [sound(level), {"type": "Environment", "fields": {"ambient": r3(ambient), "fogColor": r3(fog),
-                                                             "fogStart": 6, "fogEnd": level.fogEnd, "exposure": 1}}]
+                                                             "fogStart": 7, "fogEnd": level.fogEnd,
+                                                             "exposure": level.exposure}}]
 
 
 def level_object(level, offset, end_cinematic):
@@ -259,9 +290,8 @@ def level_object(level, offset, end_cinematic):
     if level.end:
         children.append(spot("End", *level.end))
         if pieces.rich_components():
-            # The level's accent: one coloured light where the way out is, so the goal reads in the dark.
-            children.append({"name": "Accent", "position": r3((level.end[0], 2.2, level.end[1])), "components": [
-                {"type": "Light", "fields": {"kind": "Point", "color": r3(level.accent), "intensity": 1.2, "range": 5}}]})
+            # An amber light where the way out is, so the goal reads in the dark.
+            children.append(marker_light((level.end[0], 2.2, level.end[1]), 2.0, 6, "Accent"))
     children += route(level)
     children += level.extras
     children.append(end_cinematic)

@@ -35,12 +35,37 @@ LEVEL_PROP_LOOK = {
 # times in the last (never under 40 s).
 TIMES = {0: 80, 1: 60, 2: 50, 3: 90, 4: 110, 5: 70, 6: 100, 7: 50, 8: 70, 9: 40, 10: 80, 11: 80, 12: 40, 13: 70, 14: 60, 15: 40, 16: 40, 17: 40, 18: 40, 19: 40}
 
-WARM = (1.0, 0.78, 0.5)
-COLD = (0.62, 0.75, 1.0)
-SICK = (0.7, 0.95, 0.65)
-CANDLE = (1.0, 0.62, 0.3)
-MOON = (0.55, 0.62, 0.85)
-RED = (0.95, 0.25, 0.2)
+# Each level's dominant light and its accent (a practical lamp in another colour: a sign, a window,
+# a candle), chosen so that no two levels look alike from their first frame and neighbours differ
+# most. The way on and what can be picked are marked in amber whatever the level's colours.
+LOOKS = {
+    0: ((1.0, 0.8, 0.55), (0.35, 0.95, 0.5)),     # tungsten; a green exit sign
+    1: ((1.0, 0.68, 0.62), (0.35, 0.85, 0.85)),   # rose night lights; teal
+    2: ((1.0, 0.56, 0.24), (0.55, 0.35, 1.0)),    # candles; violet glass
+    3: ((0.7, 1.0, 0.6), (1.0, 0.45, 0.12)),      # failing fluorescent tubes; the fire
+    4: ((0.8, 0.95, 1.0), (0.3, 0.9, 0.55)),      # surgical white; green
+    5: ((1.0, 0.76, 0.36), (0.7, 0.35, 0.9)),     # honey; purple
+    6: ((1.0, 0.48, 0.24), (1.0, 0.85, 0.3)),     # furnace; a yellow work lamp
+    7: ((0.55, 0.65, 1.0), (1.0, 0.7, 0.3)),      # moonlight through the windows; one lamp
+    8: ((0.5, 1.0, 0.85), (0.6, 0.7, 1.0)),       # teal cold room; ice blue
+    9: ((1.0, 0.86, 0.5), (0.95, 0.3, 0.2)),      # sodium yellow; the stove's red
+    10: ((0.72, 0.6, 1.0), (1.0, 0.6, 0.25)),     # violet vaults; candles
+    11: ((0.85, 0.9, 0.55), (0.45, 0.85, 1.0)),   # bone; pale cyan
+    12: ((0.55, 0.88, 1.0), (1.0, 0.55, 0.7)),    # aqua; pink
+    13: ((1.0, 0.5, 0.38), (1.0, 0.85, 0.4)),     # crimson-warm; gold
+    14: ((0.62, 0.82, 0.9), (0.5, 1.0, 0.55)),    # misty moon; green
+    15: ((1.0, 0.36, 0.3), (0.35, 1.0, 0.5)),     # red emergency lights; a green sign
+    16: ((0.85, 0.75, 1.0), (0.4, 1.0, 0.75)),    # lilac; mint cross
+    17: ((0.42, 0.48, 1.0), (0.85, 0.4, 0.95)),   # indigo night; purple
+    18: ((0.72, 0.78, 0.88), (1.0, 0.55, 0.2)),   # grey dawn; orange
+    19: ((1.0, 0.7, 0.35), (0.9, 0.2, 0.2)),      # sodium street lamps; red
+    -1: ((0.6, 0.7, 0.95), (0.4, 0.9, 0.5)),      # the grounds by moonlight; green
+}
+
+
+def looked(level):
+    level.light, level.accent = LOOKS[level.number]
+    return level
 
 
 def hint_mark(points):
@@ -55,14 +80,14 @@ def hint_mark(points):
 
 
 def campaign():
-    return [
+    return [looked(level) for level in [
         Level(0, "The Hall", "Follow the footprints out of the hall",
               "The tutorial: the reception hall, a corridor and the chapel porch; nobody about yet.",
               rooms=[R("Hall", 0, 0, 14, 10, "tiles_white"), R("Corridor", 14, 4, 26, 7, "linoleum"),
                      R("Porch", 26, 0, 34, 11, "stone", "stone")],
               doors=[D("v", 14, 5.5, 2.0), D("v", 26, 5.5, 1.6, "open")],
-              start=(3, 2, 60), end=(31.5, 5.5, 90), light=WARM, accent=(0.3, 0.9, 0.45),
-              ambient=(0.09, 0.08, 0.07), fog=(0.04, 0.035, 0.03), fogEnd=30,
+              start=(3, 2, 60), end=(31.5, 5.5, 90),
+              fogEnd=30,
               lamps=[(7, 5), (20, 5.5), (30, 5.5)],
               props=[P("table", 5, 8.6), P("chair", 5, 7.6, 180), P("cabinet", 12.5, 9.6), P("cabinet", 0.4, 6, 90),
                      P("wheelchair", 10, 1.0, 200), P("chair", 1.2, 9.2, 135), P("pew", 30, 9.8), P("pew", 30, 1.2),
@@ -73,7 +98,7 @@ def campaign():
               rooms=[R("DayRoom", 0, 0, 10, 8, "wood_floor"), R("Ward", 10, 0, 22, 26, "linoleum"),
                      R("Linen", 4, 18, 10, 26, "tiles_white"), R("Landing", 12, 26, 20, 30, "concrete")],
               doors=[D("v", 10, 4, 1.6, "open"), D("v", 10, 22, 1.6, "closed"), D("h", 26, 16, 2.0)],
-              start=(3, 3, 90), end=(16, 28.5, 0), light=WARM, accent=(0.8, 0.3, 0.3),
+              start=(3, 3, 90), end=(16, 28.5, 0),
               lamps=[(5, 4), (16, 6), (16, 18), (7, 22), (16, 28)],
               props=[P("bed", 20.9, z, 90) for z in (3, 6, 9, 16, 19, 22)] +
                     [P("bed", 20.9, 12.5, 90), P("chair", 19.3, 12.5, 270), P("trolley", 12.2, 12),
@@ -86,10 +111,10 @@ def campaign():
               rooms=[R("Narthex", 8, 0, 18, 5, "stone", "stone"), R("Nave", 0, 5, 26, 27, "stone", "stone"),
                      R("Sacristy", 26, 18, 32, 27, "wood_floor", "wood_dark")],
               doors=[D("h", 5, 13, 2.4), D("v", 26, 24, 1.6, "open")],
-              start=(13, 1.5, 0), end=(29.5, 22.5, 90), light=CANDLE, accent=(0.7, 0.2, 0.2),
-              ambient=(0.06, 0.045, 0.035), fog=(0.03, 0.02, 0.015), fogEnd=26,
+              start=(13, 1.5, 0), end=(29.5, 22.5, 90),
+              fogEnd=26,
               hint="The sacristy door is behind the altar, on the right.",
-              lamps=[(13, 9), (13, 18), (29, 22)],
+              lamps=[(10, 2.5), (13, 9), (13, 18), (29, 22)],
               props=[P("pew", x, z) for x in (7.5, 18.5) for z in (10, 13, 16, 19)] +
                     [P("altar", 13, 25.6), P("cross", 13, 26.8, 180, 1.4), P("candle", 12.2, 25.6, 0, 1.0),
                      P("candle", 13.8, 25.6, 0, 1.0), P("cabinet", 31.5, 20, 270), P("table", 29, 26)],
@@ -103,7 +128,7 @@ def campaign():
                      R("Station", 10, 4, 20, 12, "tiles_green", "tiles_green"), R("Store", 20, 4, 26, 12, "concrete"),
                      R("Stair", 26, 4, 30, 12, "concrete", "brick")],
               doors=[D("h", 4, 4), D("h", 4, 15), D("h", 4, 23), D("h", 4, 28), D("v", 10, 8, 2.4)],
-              start=(27, 2, 270), end=(28, 9.5, 0), light=SICK, accent=(1.0, 0.45, 0.1),
+              start=(27, 2, 270), end=(28, 9.5, 0),
               lamps=[(6, 2), (18, 2), (27, 2), (5, 8), (15, 8), (23, 8), (28, 8)],
               props=[P("table", 15, 8), P("chair", 15, 9.2, 180), P("cabinet", 19.6, 10, 270), P("shelf", 5, 11.7),
                      P("table", 7, 7, 90), P("crate", 24.5, 11), P("barrel", 21, 11), P("trolley", 12, 11.3)],
@@ -125,7 +150,7 @@ def campaign():
               doors=[D("h", 8, 4), D("v", 8, 4), D("h", 24, 4), D("v", 22, 3), D("h", 14, 15)],
               start=(2, 2, 0), end=(24, 3, 90), objective2="Bring the fuse from the theatre",
               hint="The fuse box is in the plant room at the end of the north corridor.",
-              light=COLD, accent=(0.3, 0.8, 0.5), lamps=[(4, 4), (15, 7), (4, 16), (6, 28), (15, 19), (24, 3)],
+              lamps=[(4, 4), (15, 7), (4, 16), (6, 28), (15, 19), (24, 3)],
               props=[P("table", 15, 7, 90), P("lamp_floor", 13, 5), P("trolley", 19.5, 11.5, 90), P("cabinet", 8.5, 12, 90),
                      P("boiler", 3, 30), P("shelf", 7, 31.6), P("bed", 10, 21, 90), P("bed", 20, 22.5, 90),
                      P("wheelchair", 1, 1.2, 45)],
@@ -139,7 +164,7 @@ def campaign():
               rooms=[R("Hall", 0, 0, 6, 20, "wood_floor"), R("Prayer", 6, 6, 20, 20, "wood_floor", "wood_dark"),
                      R("Dispensary", 6, 0, 20, 6, "tiles_white"), R("Vestry", 0, 20, 10, 26, "wood_floor", "wood_dark")],
               doors=[D("v", 6, 3, 1.6, "open"), D("v", 6, 12, 1.6, "closed"), D("h", 20, 3)],
-              start=(3, 1.5, 0), end=(5, 24, 0), light=CANDLE, accent=(0.5, 0.3, 0.7),
+              start=(3, 1.5, 0), end=(5, 24, 0),
               lamps=[(3, 5), (3, 15), (13, 13), (13, 3), (5, 23)],
               props=[P("pew", x, z) for x in (9.5, 16) for z in (9, 12, 15, 18)] +
                     [P("altar", 13, 19.4), P("shelf", 10, 5.7), P("shelf", 14, 5.7), P("table", 18, 3, 90),
@@ -158,9 +183,9 @@ def campaign():
                      R("Coal", 0, 6, 6, 18, "soot", "brick"), R("Board", 24, 0, 30, 8, "concrete", "brick"),
                      R("Cell", 12, 12, 24, 22, "concrete", "brick")],
               doors=[D("v", 6, 3), D("v", 24, 4), D("h", 6, 3), D("h", 12, 14)],
-              start=(3, 1.5, 90), end=(2, 2, 0), objective2="Take the keys from the coal store",
+              start=(3, 1.5, 63), end=(2, 2, 0), objective2="Take the keys from the coal store",
               hint="The fuse board is past the boilers, in the far east room.",
-              light=(1.0, 0.5, 0.25), accent=(1.0, 0.3, 0.1), ambient=(0.05, 0.03, 0.02), fog=(0.05, 0.03, 0.02), fogEnd=20,
+              fogEnd=20,
               lamps=[(3, 3), (12, 6), (20, 6), (27, 4), (3, 12), (18, 17)],
               props=[P("boiler", 10, 9), P("boiler", 16, 9), P("barrel", 22, 1), P("crate", 1, 9), P("crate", 1, 10),
                      P("barrel", 5, 17), P("shelf", 29.6, 4, 270), P("crate", 13, 21)],
@@ -172,8 +197,8 @@ def campaign():
               "A gallery of portraits and cabinets, and beyond its windows a cloister where a nun walks.",
               rooms=[R("Gallery", 0, 0, 40, 5, "wood_floor", "wood_dark"), R("Cloister", 0, 5, 40, 15, "cobbles", "stone", False)],
               doors=[D("h", 5, 3)],
-              start=(1.5, 2.5, 90), end=(38, 2.5, 90), light=MOON, accent=(0.9, 0.7, 0.3),
-              ambient=(0.04, 0.045, 0.06), fogEnd=22,
+              start=(1.5, 2.5, 90), end=(38, 2.5, 90),
+              exposure=1.8, ambientShare=0.6, fogEnd=22,
               lamps=[(5, 2.5), (15, 2.5), (25, 2.5), (35, 2.5)],
               props=[P("cabinet", x, 4.6, 180) for x in (6, 12, 18, 24, 30)] +
                     [P("trolley", 10, 1.0, 90), P("chair", 21, 0.5), P("table", 27, 0.8), P("pillar", 10, 10),
@@ -189,7 +214,7 @@ def campaign():
                      R("Office", 6, 10, 14, 18, "wood_floor"), R("CageRoom", 14, 10, 22, 18, "concrete")],
               doors=[D("v", 6, 5), D("h", 10, 10, 1.6, "closed"), D("h", 10, 18, 1.6, "open")],
               start=(3, 1.5, 0), end=(3, 8.5, 0), objective2="Take the cage key",
-              light=COLD, accent=(0.4, 0.9, 0.9), ambient=(0.04, 0.05, 0.06), fog=(0.03, 0.04, 0.05), fogEnd=20,
+              fogEnd=20,
               lamps=[(3, 5), (10, 5), (18, 5), (10, 14), (18, 14)],
               props=[P("morgue_drawers", 9, 0.5), P("morgue_drawers", 13, 0.5), P("morgue_drawers", 17, 0.5),
                      P("trolley", 14, 6, 90), P("table", 9, 16.5), P("chair", 9, 15.5, 180), P("cabinet", 6.5, 12, 90),
@@ -212,7 +237,7 @@ def campaign():
               rooms=[R("Scullery", 0, 0, 8, 8, "tiles_white"), R("Kitchen", 8, 0, 24, 12, "tiles_white", "tiles_white"),
                      R("Larder", 0, 8, 8, 16, "wood_floor"), R("Service", 8, 12, 16, 20, "concrete")],
               doors=[D("v", 8, 4), D("h", 8, 4), D("h", 12, 12)],
-              start=(2, 2, 90), end=(12, 18.5, 0), light=WARM, accent=(0.9, 0.3, 0.2),
+              start=(2, 2, 90), end=(12, 18.5, 0),
               lamps=[(4, 4), (12, 6), (20, 6), (4, 12), (12, 16)],
               props=[P("table", 14, 6), P("table", 14, 9), P("shelf", 23.6, 4, 270), P("barrel", 1, 15), P("crate", 7, 15),
                      P("shelf", 0.3, 11, 90), P("trolley", 9, 1, 90), P("cabinet", 15.6, 18, 270)],
@@ -233,8 +258,8 @@ def campaign():
                      R("Chapel", 6, 10, 18, 22, "stone", "stone"), R("Alcove", 26, 4, 30, 10, "stone", "stone"),
                      R("Tools", 18, 10, 26, 18, "concrete", "brick"), R("Tunnel", 0, 6, 6, 12, "stone", "stone")],
               doors=[D("v", 6, 3), D("v", 26, 7), D("h", 10, 22), D("h", 6, 3), D("h", 10, 12)],
-              start=(3, 1.5, 90), end=(3, 10.5, 0), objective2="Bring the pliers from the tool store",
-              light=CANDLE, accent=(0.6, 0.5, 0.9), ambient=(0.04, 0.035, 0.03), fog=(0.03, 0.025, 0.02), fogEnd=18,
+              start=(3, 1.5, 63), end=(3, 10.5, 0), objective2="Bring the pliers from the tool store",
+              fogEnd=18,
               lamps=[(3, 3), (12, 5), (21, 5), (28, 7), (12, 16), (22, 14), (3, 9)],
               props=[P("pillar", x, z) for x in (11, 16, 21) for z in (3, 7)] +
                     [P("pew", 12, z) for z in (14, 16.5, 19)] +
@@ -252,7 +277,7 @@ def campaign():
                      R("Gate", 4, 12, 10, 18, "cobbles", "stone")],
               doors=[D("v", 4, 7), D("v", 24, 3), D("h", 12, 13), D("h", 12, 7)],
               start=(13, 16, 180), end=(7, 16, 0), objective2="Fetch the bandage from the infirmary",
-              light=SICK, accent=(0.8, 0.8, 0.6), ambient=(0.04, 0.045, 0.035), fogEnd=18,
+              fogEnd=18,
               lamps=[(2, 7), (9, 6), (18, 6), (28, 6), (13, 15), (7, 15)],
               props=[P("shelf", x, 11.6) for x in (15.5, 19, 22)] + [P("shelf", x, 0.4, 180) for x in (8, 12, 16, 20)] +
                     [P("bed", 31, 7), P("chair", 29, 10.2, 270), P("cabinet", 31.5, 2, 270), P("crate", 5, 1)],
@@ -265,7 +290,7 @@ def campaign():
                      R("Exit", 30, 0, 36, 8, "concrete", "brick"), R("Ironing", 0, 10, 12, 20, "wood_floor")],
               doors=[D("v", 12, 3), D("v", 30, 3), D("h", 10, 6)],
               start=(2, 2, 90), end=(34, 4, 90), hint="Keep to the machines by the south wall.",
-              light=COLD, accent=(0.4, 0.6, 1.0), fogEnd=20,
+              fogEnd=20,
               lamps=[(6, 5), (16, 7), (25, 7), (33, 4), (6, 15)],
               props=[P("table", 16, 8), P("table", 21, 8), P("table", 26, 8), P("crate", 11, 9), P("barrel", 29, 13),
                      P("shelf", 0.3, 4, 90), P("table", 6, 16), P("cabinet", 11.6, 18, 270)],
@@ -282,8 +307,8 @@ def campaign():
               rooms=[R("Passage", 0, 0, 20, 4, "stone", "stone"), R("Sacristy", 0, 4, 10, 14, "wood_floor", "wood_dark"),
                      R("Chancel", 10, 4, 24, 18, "stone", "stone"), R("Porch", 20, 0, 26, 4, "stone", "stone")],
               doors=[D("h", 4, 15, 1.6, "closed"), D("v", 20, 2), D("v", 10, 8, 1.6, "closed")],
-              start=(1.5, 2, 90), end=(24, 2, 90), light=CANDLE, accent=(0.9, 0.75, 0.3),
-              ambient=(0.05, 0.04, 0.03), fogEnd=20,
+              start=(1.5, 2, 90), end=(24, 2, 90),
+              fogEnd=20,
               lamps=[(5, 2), (15, 2), (5, 9), (17, 10), (23, 2)],
               props=[P("altar", 17, 16.6), P("cross", 17, 17.8, 180, 1.4), P("pew", 14, 9), P("pew", 20, 9),
                      P("cabinet", 0.4, 8, 90), P("table", 3, 12.6), P("chair", 3, 11.6, 0)],
@@ -298,8 +323,8 @@ def campaign():
               opens=[("WalkS", "WalkW"), ("WalkS", "WalkE"), ("WalkN", "WalkW"), ("WalkN", "WalkE")],
               doors=[D("v", 30, 27, 2.4), D("h", 4, 15, 2.4), D("v", 4, 15, 2.4)],
               routes={"ToEnd": [(2, 27)]},
-              start=(2, 2, 0), end=(32.5, 27, 90), light=MOON, accent=(0.5, 0.8, 0.5),
-              ambient=(0.04, 0.05, 0.07), fog=(0.03, 0.04, 0.06), fogEnd=18,
+              start=(2, 2, 0), end=(32.5, 27, 90),
+              exposure=1.8, ambientShare=0.6, fogEnd=18,
               lamps=[(2, 10), (2, 20), (15, 28), (28, 20), (28, 10), (15, 2)],
               props=[P("pillar", x, z) for x in (4, 10, 16, 22, 26) for z in (4, 26)] +
                     [P("pillar", x, z) for x in (4, 26) for z in (10, 16, 22)] + [P("cross", 15, 15, 0, 0)],
@@ -313,8 +338,8 @@ def campaign():
                      R("CellB", 4, 8, 12, 16, "tiles_white"), R("CellC", 4, 16, 12, 24, "tiles_white"),
                      R("Stairs", 4, 24, 14, 30, "concrete", "brick")],
               doors=[D("v", 4, 4, 1.6, "closed"), D("v", 4, 12, 1.6, "closed"), D("v", 4, 20, 1.6, "open"), D("h", 24, 10)],
-              start=(2, 1.5, 0), end=(10, 28, 0), light=SICK, accent=(0.9, 0.2, 0.2),
-              ambient=(0.035, 0.04, 0.035), fogEnd=16,
+              start=(2, 1.5, 0), end=(10, 28, 0),
+              fogEnd=16,
               lamps=[(2, 6), (2, 18), (8, 4), (8, 12), (8, 20), (9, 27)],
               props=[P("bed", 10, 3.5), P("bed", 10, 12, 0), P("bed", 10.5, 19.5), P("cabinet", 11.6, 6.5, 270),
                      P("wheelchair", 6, 22.5, 90), P("trolley", 5, 1)],
@@ -327,7 +352,7 @@ def campaign():
               rooms=[R("Records", 0, 0, 10, 12, "wood_floor"), R("Pharmacy", 10, 0, 24, 12, "tiles_white"),
                      R("Back", 0, 12, 24, 18, "concrete", "brick")],
               doors=[D("h", 12, 5, 1.6, "closed"), D("v", 10, 3), D("h", 12, 14)],
-              start=(2, 2, 45), end=(22, 16, 90), light=SICK, accent=(0.3, 0.9, 0.7), fogEnd=16,
+              start=(2, 2, 45), end=(22, 16, 90), fogEnd=16,
               lamps=[(5, 6), (17, 6), (6, 15), (18, 15)],
               props=[P("shelf", 0.3, z, 90) for z in (3, 6, 9)] + [P("shelf", x, 11.6) for x in (7.5,)] +
                     [P("table", 15, 5, 90), P("shelf", 23.6, 3, 270), P("shelf", 23.6, 7, 270), P("crate", 1, 17), P("barrel", 12, 17.3)],
@@ -341,7 +366,7 @@ def campaign():
                      R("Porch", 24, 0, 30, 6, "concrete", "brick")],
               doors=[D("h", 0, 2), D("h", 0, 22), D("v", 24, 3)],
               start=(2, 5, 90), end=(28, 3, 90), hint="Take the linen corridor along the south wall.",
-              light=MOON, accent=(0.7, 0.3, 0.8), ambient=(0.03, 0.035, 0.05), fog=(0.02, 0.025, 0.04), fogEnd=15,
+              fogEnd=15,
               lamps=[(6, 5), (18, 5), (12, -2), (27, 3)],
               props=[P("bed", x, 8.8, 90) for x in (4, 8, 16, 20)] + [P("bed", 12, 6.5, 90)] +
                     [P("bed", x, 1.2, 90) for x in (8, 12, 16)] + [P("shelf", x, -3.6) for x in (5, 11, 17)],
@@ -356,8 +381,8 @@ def campaign():
               rooms=[R("Base", 0, 0, 12, 12, "stone", "stone"), R("StairHall", 12, 0, 20, 12, "stone", "stone"),
                      R("Belfry", 0, 12, 20, 20, "wood_floor", "stone", False)],
               doors=[D("v", 12, 6), D("h", 12, 4)],
-              start=(2, 2, 45), end=(18.5, 9, 90), light=MOON, accent=(0.9, 0.6, 0.2),
-              ambient=(0.035, 0.04, 0.055), fogEnd=15,
+              start=(2, 2, 75), end=(18.5, 9, 90),
+              ambientShare=0.6, fogEnd=15,
               lamps=[(6, 6), (16, 6), (10, 16)],
               props=[P("bell", 10, 16, 0, 1.8), P("crate", 1, 11), P("barrel", 11, 1), P("pillar", 6, 6),
                      P("shelf", 19.6, 2, 270)],
@@ -371,15 +396,15 @@ def campaign():
               rooms=[R("Drive", 0, 0, 10, 40, "cobbles", "brick", False), R("Lodge", 10, 14, 18, 22, "wood_floor"),
                      R("Garden", -10, 20, 0, 30, "cobbles", "brick", False), R("Gatehouse", 0, 40, 10, 46, "stone", "stone")],
               doors=[D("v", 10, 16), D("v", 0, 25, 2.4), D("h", 40, 5, 2.4)],
-              start=(5, 2, 0), end=(5, 44, 0), light=MOON, accent=(0.9, 0.2, 0.2),
-              ambient=(0.035, 0.04, 0.06), fog=(0.03, 0.035, 0.05), fogEnd=20,
+              start=(5, 2, 0), end=(5, 44, 0),
+              exposure=1.8, ambientShare=0.6, fogEnd=20,
               lamps=[(5, 10), (5, 30), (14, 18), (5, 43)],
               props=[P("car", 8, 6, 0), P("table", 15, 20), P("chair", 12, 19, 270), P("barrel", -9, 21), P("crate", -2, 29)],
               enemies=[E("Nun", "nun", 12.4, 19, 270, "Sitting", seen=(12, 16.5)),
                        E("Nurse", "nurse", -6, 25, 90, "Idle", seen=(-3, 25))],
               things=[T("Exit", 5, 44, "exit")],
               music="music-night", ambience="ambience-wind"),
-    ]
+    ]]
 
 
 # The last level's end cinematic: the car drives to the gate and hands over to the witch and the gate camera.
@@ -415,9 +440,11 @@ def footprints(points, spacing=0.75):
         carry = t - length
     prints = []
     for i, (x, z, yaw) in enumerate(steps):
-        prints.append({"name": "Step%d" % i, "position": [x, 0.02, z], "rotation": [0, yaw, 0], "scale": [0.22, 1, 0.42],
+        prints.append({"name": "Step%d" % i, "position": [x, 0.02, z], "rotation": [0, yaw, 0], "scale": [0.34, 1, 0.56],
                        "components": [{"type": "MeshRenderer", "fields": {
+                           # A built-in plane's texture repeats once a metre: one print fills the quad.
                            "mesh": "Plane", "color": [1, 1, 1], "mainTexture": "footprint", "transparent": True,
+                           "tiling": [2.941, 1.786, 0],
                            "castShadows": False,
                            "colors": [{"name": "_EmissionColor", "value": [0.25, 0.22, 0.12]}]}},
                            {"type": "FootStepEntity", "fields": {"GlowTexture": "footprint_glow", "NormalTexture": "footprint"}}]})
@@ -444,21 +471,21 @@ def level_extras(number):
 
 ARENA_AT = (-100.0, 0.0, 0.0)
 
-ARENA = Level(-1, "The Grounds", "Reach the garden gate",
+ARENA = looked(Level(-1, "The Grounds", "Reach the garden gate",
               "The walled gardens behind the hospital, played in the second mode: the record's enemies walk the "
               "paths; the gate in the north-east corner ends the run.",
               rooms=[R("Yard", 0, 0, 12, 12, "cobbles", "brick", False), R("Garden", 12, 0, 36, 30, "cobbles", "brick", False),
                      R("Orchard", 0, 12, 12, 30, "cobbles", "brick", False)],
               doors=[D("v", 12, 6, 2.4), D("h", 12, 6, 2.4)],
-              start=(3, 3, 45), end=(34, 28, 45), light=MOON, accent=(0.4, 0.9, 0.5),
-              ambient=(0.04, 0.05, 0.07), fog=(0.03, 0.04, 0.06), fogEnd=22,
+              start=(3, 3, 45), end=(34, 28, 45),
+              fogEnd=22,
               lamps=[(6, 6), (24, 15), (6, 24), (34, 28)], music="music-night", ambience="ambience-wind",
               props=[P("pillar", 20, z) for z in (6, 12, 18, 24)] + [P("crate", 30, 4), P("barrel", 2, 28),
                                                                      P("table", 6, 20), P("bench" if False else "pew", 24, 2)],
               enemies=[E("GardenNun", "nun", 18, 15, 0, "Patrolling", path=[(18, 9, 2), (18, 21, 2)], seen=(16, 15)),
                        E("GardenNurse", "nurse", 30, 12, 270, "Patrolling", path=[(30, 12, 2), (30, 20, 2)], seen=(28, 16)),
                        E("OrchardNun", "nun", 6, 27, 180, "Idle", seen=(6, 23))],
-              things=[])
+              things=[]))
 
 
 def arena_record(n):

@@ -81,9 +81,11 @@ class Level:
     hint: str = ""
     light: tuple = (1.0, 0.85, 0.6)     # the dominant light's colour
     accent: tuple = (0.3, 0.4, 0.8)     # the level's accent colour
-    ambient: tuple = (0.05, 0.05, 0.06)
-    fog: tuple = (0.02, 0.02, 0.03)
+    ambient: tuple = None      # the level's own ambient and fog colours; None: from its light
+    fog: tuple = None
     fogEnd: float = 24
+    exposure: float = 1.5
+    ambientShare: float = None  # the ambient's share of the light; None: the generator's own
     lamps: list = field(default_factory=list)   # (x, z) of the ceiling lamps
     props: list = field(default_factory=list)
     enemies: list = field(default_factory=list)

@@ -190,13 +190,21 @@ def draw(level):
     return cv.png()
 
 
+def shot_of(name):
+    """The level's first frame as tools/levelmap/shots.sh takes it, when it has been taken."""
+    shot = "shot-" + name.split("-")[1] if name.startswith("level-") else "shot-" + name
+    return shot + ".jpg" if os.path.exists(os.path.join(DOCS, "levels", shot + ".jpg")) else None
+
+
 def listing(files):
-    lines = ["| level | place | objective | map |", "|---|---|---|---|"]
+    lines = ["| level | place | objective | map | first frame |", "|---|---|---|---|---|"]
     for name, level in files:
         title, objective = level["comment"].split(": ", 1)
         objective = objective.split(". ", 1)[0]
         number = level["name"].replace("Level", "") if level["name"].startswith("Level") else "mode 1"
-        lines.append("| %s | %s | %s | ![%s](levels/%s.png) |" % (number, title, objective, title, name))
+        shot = shot_of(name)
+        picture = "![%s, first frame](levels/%s)" % (title, shot) if shot else ""
+        lines.append("| %s | %s | %s | ![%s](levels/%s.png) | %s |" % (number, title, objective, title, name, picture))
     return "\n".join(lines)
 
 
