@@ -11,15 +11,7 @@
 #include "app/ScreenshotRun.h"
 #include "engine/content/ContentPaths.h"
 #include "engine/render/Window.h"
-
-// One offscreen window open for the whole run keeps the system's GL driver loaded between pictures,
-// so what the driver keeps for itself stays reachable (and named) when the leak check runs at exit.
-Window* keptWindow = nullptr;
-class GlDriverKept : public ::testing::Environment {
-public:
-    void SetUp() override { keptWindow = new Window(WindowOptions{64, 64, true, false}); }
-};
-const auto* const kGlDriverKept = ::testing::AddGlobalTestEnvironment(new GlDriverKept);
+#include "support/GlDriverKept.h"
 
 namespace {
 struct Region {

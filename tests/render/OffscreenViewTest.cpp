@@ -7,6 +7,7 @@
 
 #include "support/AllocationCounter.h"
 #include "support/EngineFixture.h"
+#include "support/GlDriverKept.h"
 #include "support/SceneFiles.h"
 
 #include "engine/content/ContentPaths.h"
@@ -15,15 +16,6 @@
 #include "engine/render/Window.h"
 #include "engine/services/ServiceComponents.h"
 #include "platform/Flashlight.h"
-
-// One offscreen window open for the whole run keeps the system's GL driver loaded between tests, so
-// what the driver keeps for itself stays reachable (and named) when the leak check runs at exit.
-Window* keptWindow = nullptr;
-class GlDriverKept : public ::testing::Environment {
-public:
-    void SetUp() override { keptWindow = new Window(WindowOptions{64, 64, true, false}); }
-};
-const auto* const kGlDriverKept = ::testing::AddGlobalTestEnvironment(new GlDriverKept);
 
 namespace {
 constexpr int kWidth = 320, kHeight = 180;

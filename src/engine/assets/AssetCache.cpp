@@ -131,24 +131,27 @@ void AssetCache::Report(const std::string& problem) {
     if (!problem.empty()) warn_(problem + " (drawn as a placeholder)");
 }
 
+// A decoded slot joins the cache unless another thread's got there first; its problem is logged
+// once, as it joins. Called under the lock.
+template <class T>
+AssetCache::Slot<T>& AssetCache::Keep(Slots<T>& slots, std::string_view name, Slot<T> slot) {
+    auto [it, added] = slots.emplace(std::string(name), std::move(slot));
+    if (added) Report(it->second.problem);
+    return it->second;
+}
+
 const ModelAsset& AssetCache::Model(std::string_view name) {
     std::lock_guard lock(mutex_);
     auto it = models_.find(name);
-    if (it == models_.end()) {
-        it = models_.emplace(std::string(name), LoadModel(name)).first;
-        Report(it->second.problem);
-    }
-    return *it->second.asset;
+    if (it != models_.end()) return *it->second.asset;
+    return *Keep(models_, name, LoadModel(name)).asset;
 }
 
 const ImageAsset& AssetCache::Texture(std::string_view name) {
     std::lock_guard lock(mutex_);
     auto it = textures_.find(name);
-    if (it == textures_.end()) {
-        it = textures_.emplace(std::string(name), LoadTexture(name)).first;
-        Report(it->second.problem);
-    }
-    return *it->second.asset;
+    if (it != textures_.end()) return *it->second.asset;
+    return *Keep(textures_, name, LoadTexture(name)).asset;
 }
 
 // Each worker takes the next undecoded name; results join the cache under the lock.
@@ -166,11 +169,11 @@ void AssetCache::Preload(std::span<const std::string> models, std::span<const st
             if (isModel) {
                 Slot<ModelAsset> slot = LoadModel(name);
                 std::lock_guard lock(mutex_);
-                if (models_.emplace(name, std::move(slot)).second) Report(models_[name].problem);
+                Keep(models_, name, std::move(slot));
             } else {
                 Slot<ImageAsset> slot = LoadTexture(name);
                 std::lock_guard lock(mutex_);
-                if (textures_.emplace(name, std::move(slot)).second) Report(textures_[name].problem);
+                Keep(textures_, name, std::move(slot));
             }
         }
     };

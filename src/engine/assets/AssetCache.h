@@ -59,10 +59,14 @@ private:
     Slot<ModelAsset> LoadModel(std::string_view name) const;
     Slot<ImageAsset> LoadTexture(std::string_view name) const;
     void Report(const std::string& problem);
+    template <class T>
+    using Slots = std::map<std::string, Slot<T>, std::less<>>;
+    template <class T>
+    Slot<T>& Keep(Slots<T>& slots, std::string_view name, Slot<T> slot);
 
     std::filesystem::path dir_;
     Warn warn_;
     std::mutex mutex_;
-    std::map<std::string, Slot<ModelAsset>, std::less<>> models_;
-    std::map<std::string, Slot<ImageAsset>, std::less<>> textures_;
+    Slots<ModelAsset> models_;
+    Slots<ImageAsset> textures_;
 };

@@ -8,6 +8,7 @@
 #include "engine/adnet/AdNetwork.h"
 #include "engine/content/ContentPaths.h"
 #include "engine/loop/Engine.h"
+#include "engine/render/CornerQuad.h"
 #include "engine/render/GlProgram.h"
 #include "engine/render/ShaderSources.h"
 #include "engine/render/Window.h"
@@ -36,13 +37,7 @@ void GlRenderer::BuildUi() {
     auto u = [&](const char* name) { return gl::Uniform(uiProgram_, name); };
     ui_ = {u("uRect"), u("uColor"), u("uTextured"), u("uTexture")};
     const float corners[12] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
-    glGenVertexArrays(1, &quadVao_);
-    glGenBuffers(1, &quadVbo_);
-    glBindVertexArray(quadVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    gl::MakeCornerQuad(corners, quadVao_, quadVbo_);
     glBindVertexArray(0);
 }
 

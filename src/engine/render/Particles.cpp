@@ -8,6 +8,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/render/CornerQuad.h"
 #include "engine/render/LinearColor.h"
 #include "platform/GameObject.h"
 #include "platform/ParticleEmitter.h"
@@ -24,14 +25,8 @@ bool Glows(ParticleKind kind) { return kind == ParticleKind::Fire || kind == Par
 
 Particles::Particles() {
     const float corners[12] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f};
-    glGenVertexArrays(1, &vao_);
-    glGenBuffers(1, &corners_);
     glGenBuffers(1, &instances_);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, corners_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    gl::MakeCornerQuad(corners, vao_, corners_);
     for (GLuint a = 1; a <= 3; ++a) {
         glEnableVertexAttribArray(a);
         glVertexAttribDivisor(a, 1);

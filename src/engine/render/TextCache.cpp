@@ -62,28 +62,14 @@ void SplitTextRuns(std::string_view text, float size, std::vector<TextRun>& out)
     flush(text.size());
 }
 
-TextCache::TextCache(std::string fontPath) : fontPath_(std::move(fontPath)) {
-    ok_ = TTF_Init() == 0;  // counted: each cache starts and ends its own use
-}
+TextCache::TextCache(std::string fontPath) : fonts_(std::move(fontPath)) {}
 
 TextCache::~TextCache() {
     for (auto& [key, entry] : entries_) glDeleteTextures(1, &entry.texture.texture);
-    for (auto& [pixels, font] : fonts_)
-        if (font) TTF_CloseFont(font);
-    if (ok_) TTF_Quit();
-}
-
-TTF_Font* TextCache::Font(int pixels) {
-    pixels = std::clamp(pixels, 4, 400);
-    auto found = fonts_.find(pixels);
-    if (found != fonts_.end()) return found->second;
-    TTF_Font* font = TTF_OpenFont(fontPath_.c_str(), pixels);
-    fonts_.emplace(pixels, font);
-    return font;
 }
 
 const TextTexture* TextCache::Get(std::string_view text, int fontSize, float pixelsPerUnit, int frame) {
-    if (!ok_ || text.empty()) return nullptr;
+    if (!ok() || text.empty()) return nullptr;
     const float pixels = static_cast<float>(fontSize) * pixelsPerUnit;
     const std::uint64_t key = Hash(text, static_cast<std::uint64_t>(std::lround(pixels * 4)));
     auto found = entries_.find(key);
@@ -118,7 +104,7 @@ TextTexture TextCache::Render(std::string_view text, float fontSize, float pixel
             lineWidths.push_back(0);
             lineHeights.push_back(0);
         }
-        TTF_Font* font = Font(static_cast<int>(std::lround(run.size * pixelsPerUnit)));
+        TTF_Font* font = fonts_.Font(static_cast<int>(std::lround(run.size * pixelsPerUnit)));
         if (!font) continue;
         const std::string piece(run.text);
         SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, piece.c_str(), SDL_Color{255, 255, 255, 255});

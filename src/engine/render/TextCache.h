@@ -8,9 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/render/FontSet.h"
 #include "platform/Color.h"
-
-typedef struct _TTF_Font TTF_Font;
 
 struct TextTexture {
     unsigned texture = 0;
@@ -33,7 +32,7 @@ public:
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
 
-    bool ok() const { return ok_; }
+    bool ok() const { return fonts_.ok(); }
     // The texture of the text at `pixelsPerUnit` (a font size of N is N units), white on clear.
     const TextTexture* Get(std::string_view text, int fontSize, float pixelsPerUnit, int frame);
     // Frees the textures not drawn for a while.
@@ -44,12 +43,9 @@ private:
         TextTexture texture;
         int lastFrame;
     };
-    TTF_Font* Font(int pixels);
     TextTexture Render(std::string_view text, float fontSize, float pixelsPerUnit);
 
-    std::string fontPath_;
-    bool ok_ = false;
-    std::map<int, TTF_Font*> fonts_;
+    FontSet fonts_;
     std::map<std::uint64_t, Entry> entries_;
     std::vector<TextRun> runs_;
 };
