@@ -10,6 +10,7 @@
 #include "app/GameSetup.h"
 #include "app/InputRecording.h"
 #include "app/WindowCommands.h"
+#include "app/WindowFit.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/MixerAudioOutput.h"
 #include "engine/input/DesktopInput.h"
@@ -40,10 +41,15 @@ double MeasuredStep(Uint64& last) {
 void ApplyDisplay(Window& window, FramePacer& pacer, const GameSettings& settings) {
     SDL_Window* handle = window.handle();
     SDL_SetWindowFullscreen(handle, settings.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    if (!settings.fullScreen) SDL_SetWindowSize(handle, settings.windowWidth, settings.windowHeight);
+    const int display = SDL_GetWindowDisplayIndex(handle);
+    if (!settings.fullScreen) {
+        SDL_Rect usable{};
+        if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) usable = {};
+        const WindowSize size = FitWindow({settings.windowWidth, settings.windowHeight}, {usable.w, usable.h});
+        SDL_SetWindowSize(handle, size.width, size.height);
+    }
     SDL_GL_SetSwapInterval(settings.vSync ? 1 : 0);
     SDL_DisplayMode mode{};
-    const int display = SDL_GetWindowDisplayIndex(handle);
     const int refresh = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
     pacer.Configure(settings.frameCap, settings.vSync, refresh);
 }

@@ -26,6 +26,7 @@ const ComponentType& CaughtCinematic::StaticType() {
                                           .Field<&CaughtCinematic::flash>("flash")
                                           .Field<&CaughtCinematic::reason>("reason")
                                           .Field<&CaughtCinematic::timerText>("timerText")
+                                          .Field<&CaughtCinematic::hud>("hud")
                                           .Field<&CaughtCinematic::lungeSeconds>("lungeSeconds")
                                           .Method<&CaughtCinematic::Play>("Play");
     return type;
@@ -71,6 +72,8 @@ void CaughtCinematic::Play() {
 
 void CaughtCinematic::Lunge(GameObject& figure) {
     gameObject().SetActive(true);
+    for (const SceneObject& part : hud)
+        if (part) part->SetActive(false);
     if (nunFigure) nunFigure->SetActive(&figure == nunFigure.Get());
     if (nurseFigure) nurseFigure->SetActive(&figure == nurseFigure.Get());
     // The cinematic takes the camera's place, so the figure comes straight at the eye.

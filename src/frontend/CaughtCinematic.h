@@ -3,6 +3,8 @@
 // when an enemy saw the player, that enemy's figure lunging at the camera with a scream and a red
 // flash. The agent itself stays where it stands; the figure belongs to the cinematic. Content binds
 // `Play` to the HUD's OnLevelFailed; the failure's own road (delay, panel, sounds) is untouched.
+#include <vector>
+
 #include "platform/Behaviour.h"
 #include "platform/Image.h"
 #include "platform/Text.h"
@@ -21,6 +23,9 @@ public:
     Handle<Image> flash;      // a full-screen red picture, faded out
     Handle<Text> reason;      // the failed panel's message
     Handle<Text> timerText;
+    // The play HUD (clock, objective, buttons), hidden while the figure fills the view; the failed
+    // panel that follows hides the same things.
+    std::vector<SceneObject> hud;
     float lungeSeconds = 0.35f;
 
     void Play();

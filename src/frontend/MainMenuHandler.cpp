@@ -76,6 +76,20 @@ void MainMenuHandler::Start() {
     if (SoundManager* sounds = Sounds())
         if (AudioClipsSource* clips = Clips()) sounds->PlayBackgroundMusic(clips->MainMenuClip);
     if (AdsCalling* ads = Ads()) ads->showBanner();
+    ShowSwitches();
+}
+
+// The switches start from what they switch, which outlives the menu: the sound manager and the game state.
+void MainMenuHandler::ShowSwitches() {
+    if (SoundManager* sounds = SoundManager::Instance.Get()) {
+        ShowSoundSwitch(musicStatus, MusicButtonEnable, MusicButtonDisable, sounds->MusicEnabled());
+        ShowSoundSwitch(effectStatus, EffectButtonEnable, EffectButtonDisable, sounds->EffectsEnabled());
+    }
+    const GameManagerScript* state = GameManagerScript::instance.Get();
+    if (state && VibrationButtonEnable && VibrationButtonDisable) {
+        VibrationButtonEnable->SetActive(state->VibrationStats);
+        VibrationButtonDisable->SetActive(!state->VibrationStats);
+    }
 }
 
 // ---- Buttons -------------------------------------------------------------------------------------

@@ -90,6 +90,7 @@ private:
     void PopIn(const SceneObject& panel);
     void OpenLink(const std::string& link);
     void ScaleSideButtons(float end);
+    void ShowSwitches();
     SceneObject ModeImage(int index) const;
     Handle<Image> ModeFill(int index) const;
 

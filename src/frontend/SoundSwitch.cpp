@@ -4,6 +4,7 @@
 
 #include "frontend/SoundManager.h"
 #include "platform/Log.h"
+#include "platform/Preferences.h"
 #include "platform/TextFormat.h"
 
 void FlipSoundSwitch(bool& status, const SceneObject& enable, const SceneObject& disable, SoundSwitch which,
@@ -17,5 +18,13 @@ void FlipSoundSwitch(bool& status, const SceneObject& enable, const SceneObject&
         if (music) sounds->SetMusicEnabled(status);
         else sounds->SetEffectsEnabled(status);
     }
+    Preferences::SetInt(music ? SoundManager::kMusicSwitchKey : SoundManager::kEffectsSwitchKey, status ? 1 : 0);
+    Preferences::Save();
     Log::Message(std::string(music ? "Music Status" : "Effects Status") + TextFormat::Bool(status));
+}
+
+void ShowSoundSwitch(bool& status, const SceneObject& enable, const SceneObject& disable, bool on) {
+    status = on;
+    if (enable) enable->SetActive(on);
+    if (disable) disable->SetActive(!on);
 }

@@ -11,3 +11,7 @@ enum class SoundSwitch { Effects, Music };
 // sound manager (when there is one) is told, and "Effects Status" or "Music Status" is logged.
 void FlipSoundSwitch(bool& status, const SceneObject& enable, const SceneObject& disable, SoundSwitch which,
                      SoundManager* sounds);
+
+// Sets `status` and its faces to what the sound manager plays: the manager outlives the scene whose
+// switch last changed it, so a newly loaded menu or level starts its switches from it.
+void ShowSoundSwitch(bool& status, const SceneObject& enable, const SceneObject& disable, bool on);

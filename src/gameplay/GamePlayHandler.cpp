@@ -108,6 +108,11 @@ void GamePlayHandler::Start() {
     if (record.ScaryNurse) record.ScaryNurse->SetActive(true);
     if (LevelRules::SecondTaskStartsUntouchable(level)) SetCollisionVolume(record.Pickables.at(1), false);
     if (LevelRules::HasSecondTask(level)) record.Pickables.at(1)->SetActive(false);
+    // The sound manager outlives the scene: the HUD's switches start from what it plays.
+    if (const SoundManager* sounds = SoundManager::Instance.Get()) {
+        ShowSoundSwitch(musicStatus, MusicButtonEnable, MusicButtonDisable, sounds->MusicEnabled());
+        ShowSoundSwitch(effectStatus, EffectButtonEnable, EffectButtonDisable, sounds->EffectsEnabled());
+    }
     AdsCalling::instance->showBanner();
 }
 

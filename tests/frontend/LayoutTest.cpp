@@ -221,6 +221,9 @@ TEST_F(LayoutTest, OutcomeAndPausePanels) {
     std::vector<std::string> problems;
     const char* panels[] = {"Canvas/HUD/PausePanel", "Canvas/HUD/LevelFailedPanel", "Canvas/HUD/LevelCompletePanel",
                             "Canvas/HUD/ContinuePanel"};
+    // A level's spoken line may still be on screen when the game is paused or ends: it stays behind.
+    Show("Canvas/HUD/DialoguePanel");
+    SetText("Canvas/HUD/DialoguePanel/DialogueText", "The garden gate in the far corner is open. Reach it unseen.");
     for (const char* panel : panels) {
         Show(panel);
         if (std::string(panel) == "Canvas/HUD/ContinuePanel") Show("Canvas/HUD/ContinueBtn");

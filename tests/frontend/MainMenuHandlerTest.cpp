@@ -4,6 +4,7 @@
 #include "gameplay/GameManagerScript.h"
 #include "platform/Application.h"
 #include "platform/Image.h"
+#include "platform/Preferences.h"
 #include "platform/Time.h"
 
 using Steps = std::vector<std::string>;
@@ -119,6 +120,19 @@ TEST_F(MainMenuHandlerTest, EffectsSwitchClicksFirstThenSilencesEffects) {
     EXPECT_EQ(PressNow(menu, "EffectsEnable"), (Steps{"on EffectOn", "off EffectOff"}));
     EXPECT_TRUE(SoundManager::Instance->EffectsEnabled());
     EXPECT_EQ(Messages(LogLevel::Message).back(), "Effects StatusTrue");
+}
+
+// The sound manager outlives the menu: a menu loaded again shows the switch as the player left it,
+// and the choice is stored for the next run.
+TEST_F(MainMenuHandlerTest, EffectsSwitchIsShownAsLeftWhenTheMenuComesBackAndIsStored) {
+    Press(OpenMainMenu(), "EffectsEnable");
+    EXPECT_EQ(Preferences::GetInt(SoundManager::kEffectsSwitchKey, 1), 0);
+    MainMenuHandler& again = OpenMainMenu();
+    EXPECT_FALSE(again.effectStatus);
+    EXPECT_FALSE(Find("EffectOn").activeSelf());
+    EXPECT_TRUE(Find("EffectOff").activeSelf());
+    Press(again, "EffectsEnable");
+    EXPECT_EQ(Preferences::GetInt(SoundManager::kEffectsSwitchKey, 0), 1);
 }
 
 TEST_F(MainMenuHandlerTest, MusicSwitchWithoutIndicatorsFlipsOnlyItsOwnState) {

@@ -31,6 +31,12 @@ TEST(OutcomeFeedbackTest, CaughtByTheNunHerFigureLungesWhileSheStaysPut) {
     EXPECT_LT(trace.Find(Activated("Cinematics/Death/Nurse"), caught), 0);
     EXPECT_GE(trace.Find(Activated("Canvas/HUD/DeathFlash"), caught), 0);
     EXPECT_LT(trace.Find(Deactivated("Levels/Level1/Nun"), caught), 0) << "the agent stays";
+    // The figure has the screen to itself: the play HUD goes as it lunges, not 10 s later with the panel.
+    for (const char* hud : {"Canvas/HUD/Timer", "Canvas/HUD/PauseBtn", "Canvas/HUD/ObjectivePanel", "Canvas/HUD/LightBtn"}) {
+        const int gone = trace.Find(Deactivated(hud), caught);
+        ASSERT_GE(gone, 0) << hud;
+        EXPECT_NEAR(trace.TimeAt(gone), trace.TimeAt(shown), 0.05) << hud;
+    }
     const int failed = trace.Find(Activated("Canvas/HUD/LevelFailedPanel"), caught);
     EXPECT_NEAR(trace.TimeAt(failed) - trace.TimeAt(caught), 10, 0.1) << "the failure keeps its delay";
 }

@@ -73,7 +73,7 @@ const Case kCases[] = {
     {"Space presses nothing in play", Screen::Play, kKey, SDLK_SPACE, {}},
     {"Escape closes pause", Screen::Paused, kKey, SDLK_ESCAPE, {"Resume"}},
     {"Start closes pause", Screen::Paused, kPad, SDL_CONTROLLER_BUTTON_START, {"Resume"}},
-    {"P does not pause twice", Screen::Paused, kKey, SDLK_p, {}},
+    {"P resumes from pause", Screen::Paused, kKey, SDLK_p, {"Resume"}},
     {"Enter resumes from pause", Screen::Paused, kKey, SDLK_RETURN, {"Resume"}},
     {"Enter restarts a failed level", Screen::Failed, kKey, SDLK_RETURN, {"Restart"}},
     {"A restarts it on a gamepad", Screen::Failed, kPad, SDL_CONTROLLER_BUTTON_A, {"Restart"}},

@@ -98,7 +98,9 @@ void DesktopInput::OnAction(Engine& engine, InputAction action, bool down, bool 
     case InputAction::Use: Press(HudButtons::Use(engine)); break;
     case InputAction::Flashlight: HudButtons::ToggleFlashlight(engine); break;
     case InputAction::Pause:
-        if (!HudButtons::PanelOpen(engine)) Press(HudButtons::Pause(engine));
+        // P toggles: on the pause panel it resumes; over any other panel it does nothing.
+        if (Button* resume = HudButtons::Find(engine, {"Resume"})) Press(resume);
+        else if (!HudButtons::PanelOpen(engine)) Press(HudButtons::Pause(engine));
         break;
     case InputAction::Cancel: Cancel(engine); break;
     case InputAction::Confirm: Press(HudButtons::Default(engine)); break;
