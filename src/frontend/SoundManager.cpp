@@ -36,8 +36,6 @@ void SoundManager::Awake() {
     // Both sources start switched on; with the flag off the guarded requests are simply dropped.
     _soundEnabled = ReadMasterFlag();
     _BGAudioSource->SetVolume(0.1f);
-    SetMusicEnabled(Preferences::GetInt(kMusicSwitchKey, 1) != 0);
-    SetEffectsEnabled(Preferences::GetInt(kEffectsSwitchKey, 1) != 0);
 }
 
 // "True" or "False" as PersistSetting writes them, read without regard to case or surrounding blanks;

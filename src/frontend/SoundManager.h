@@ -16,9 +16,6 @@ public:
     static inline Handle<SoundManager> Instance;
     // The master flag is stored as the text "True" or "False".
     static constexpr const char* kSoundsSettingsKey = "sounds_settings_key";
-    // The menu's and the level's music and effects switches, kept from one run to the next (1 on, 0 off).
-    static constexpr const char* kMusicSwitchKey = "settings_music_on";
-    static constexpr const char* kEffectsSwitchKey = "settings_effects_on";
 
     void Awake() override;
 

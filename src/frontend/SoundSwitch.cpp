@@ -4,7 +4,6 @@
 
 #include "frontend/SoundManager.h"
 #include "platform/Log.h"
-#include "platform/Preferences.h"
 #include "platform/TextFormat.h"
 
 void FlipSoundSwitch(bool& status, const SceneObject& enable, const SceneObject& disable, SoundSwitch which,
@@ -18,8 +17,6 @@ void FlipSoundSwitch(bool& status, const SceneObject& enable, const SceneObject&
         if (music) sounds->SetMusicEnabled(status);
         else sounds->SetEffectsEnabled(status);
     }
-    Preferences::SetInt(music ? SoundManager::kMusicSwitchKey : SoundManager::kEffectsSwitchKey, status ? 1 : 0);
-    Preferences::Save();
     Log::Message(std::string(music ? "Music Status" : "Effects Status") + TextFormat::Bool(status));
 }
 

@@ -122,17 +122,15 @@ TEST_F(MainMenuHandlerTest, EffectsSwitchClicksFirstThenSilencesEffects) {
     EXPECT_EQ(Messages(LogLevel::Message).back(), "Effects StatusTrue");
 }
 
-// The sound manager outlives the menu: a menu loaded again shows the switch as the player left it,
-// and the choice is stored for the next run.
-TEST_F(MainMenuHandlerTest, EffectsSwitchIsShownAsLeftWhenTheMenuComesBackAndIsStored) {
+// The sound manager outlives the menu: a menu loaded again shows the switch as the player left it.
+TEST_F(MainMenuHandlerTest, EffectsSwitchIsShownAsLeftWhenTheMenuComesBack) {
     Press(OpenMainMenu(), "EffectsEnable");
-    EXPECT_EQ(Preferences::GetInt(SoundManager::kEffectsSwitchKey, 1), 0);
     MainMenuHandler& again = OpenMainMenu();
     EXPECT_FALSE(again.effectStatus);
     EXPECT_FALSE(Find("EffectOn").activeSelf());
     EXPECT_TRUE(Find("EffectOff").activeSelf());
     Press(again, "EffectsEnable");
-    EXPECT_EQ(Preferences::GetInt(SoundManager::kEffectsSwitchKey, 0), 1);
+    EXPECT_TRUE(SoundManager::Instance->EffectsEnabled());
 }
 
 TEST_F(MainMenuHandlerTest, MusicSwitchWithoutIndicatorsFlipsOnlyItsOwnState) {

@@ -230,17 +230,3 @@ TEST_F(SoundManagerTest, ACopyInTheNextSceneLeavesTheFirstInstanceWithItsSetting
     EXPECT_EQ(managers, 1);
 }
 
-// The menu's and the level's switches are kept for the next run: a stored "off" starts its source off.
-TEST_F(SoundManagerTest, StoredSwitchesStartTheirSourcesOff) {
-    struct Case { const char* key; bool music, effects; };
-    const Case cases[] = {{SoundManager::kMusicSwitchKey, false, true}, {SoundManager::kEffectsSwitchKey, true, false}};
-    for (const Case& c : cases) {
-        MakeEngine();
-        Preferences::SetInt(c.key, 0);
-        sound = &Add<SoundManager>(Object("Sound"));
-        EXPECT_EQ(sound->MusicEnabled(), c.music) << c.key;
-        EXPECT_EQ(sound->musicSource()->enabled(), c.music) << c.key;
-        EXPECT_EQ(sound->EffectsEnabled(), c.effects) << c.key;
-        EXPECT_EQ(sound->effectsSource()->enabled(), c.effects) << c.key;
-    }
-}

@@ -38,17 +38,17 @@ TEST(ShippedHudTest, PKeyPausesAndResumes) {
     }
 }
 
-// Music switched off on the menu (or in an earlier run) shows as off on the level's HUD, so one press
-// turns it back on.
-TEST(ShippedHudTest, TheHudsMusicSwitchStartsAsTheStoredChoice) {
+// Music switched off on the menu shows as off on the level's HUD, so one press turns it back on.
+TEST(ShippedHudTest, TheHudsMusicSwitchStartsAsTheMenuLeftIt) {
     EngineOptions options;
     options.logSink = [](const LogEntry&) {};
     Game game = MakeGame(options, ContentPaths::Root());
     Engine& engine = *game.engine;
-    Preferences::SetInt(SoundManager::kMusicSwitchKey, 0);
     // The sound manager comes with the first scene and outlives it.
     ASSERT_TRUE(engine.LoadSceneImmediately("Loading"));
     engine.RunFrames(1);
+    ASSERT_TRUE(SoundManager::Instance);
+    SoundManager::Instance->SetMusicEnabled(false);
     ASSERT_TRUE(engine.LoadSceneImmediately("GamePlay"));
     engine.RunFrames(2);
     ASSERT_TRUE(SoundManager::Instance);
