@@ -1,4 +1,6 @@
-// Loading the level scene from its file: parse, build every object, bake the navigation mesh.
+// Loading the level scene from its file: parse, build every object, and make the navigation mesh. The
+// first figure is a game's first load (the mesh read from content/nav, or baked when that is missing
+// or stale: see "source"); the second a load of the same level again (the mesh kept in memory).
 #include <benchmark/benchmark.h>
 
 #include "app/GameSetup.h"
@@ -6,11 +8,38 @@
 #include "engine/nav/NavigationSystem.h"
 
 namespace {
-void BM_LoadGamePlay(benchmark::State& state) {
+EngineOptions Quiet() {
     EngineOptions options;
     options.headless = true;
     options.logSink = [](const LogEntry&) {};
-    Game game = MakeGame(options, ContentPaths::Root());
+    return options;
+}
+
+void BM_LoadGamePlayFirstTime(benchmark::State& state) {
+    double bakeMilliseconds = 0;
+    int baked = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Game game = MakeGame(Quiet(), ContentPaths::Root());
+        state.ResumeTiming();
+        if (!game.engine->LoadSceneImmediately("GamePlay")) {
+            state.SkipWithError("GamePlay did not load");
+            break;
+        }
+        const NavigationSystem& navigation = NavigationSystem::Of(*game.engine);
+        bakeMilliseconds += navigation.lastBakeMilliseconds;
+        baked += navigation.lastSource == NavigationSystem::Source::Baked;
+        state.PauseTiming();
+        game = {};
+        state.ResumeTiming();
+    }
+    state.counters["nav_ms"] = benchmark::Counter(bakeMilliseconds, benchmark::Counter::kAvgIterations);
+    state.counters["baked"] = benchmark::Counter(baked, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_LoadGamePlayFirstTime)->Unit(benchmark::kMillisecond);
+
+void BM_LoadGamePlayAgain(benchmark::State& state) {
+    Game game = MakeGame(Quiet(), ContentPaths::Root());
     Engine& engine = *game.engine;
     double bakeMilliseconds = 0;
     for (auto _ : state) {
@@ -21,8 +50,8 @@ void BM_LoadGamePlay(benchmark::State& state) {
         bakeMilliseconds += NavigationSystem::Of(engine).lastBakeMilliseconds;
         benchmark::DoNotOptimize(engine.objects().size());
     }
-    state.counters["bake_ms"] = benchmark::Counter(bakeMilliseconds, benchmark::Counter::kAvgIterations);
+    state.counters["nav_ms"] = benchmark::Counter(bakeMilliseconds, benchmark::Counter::kAvgIterations);
     state.counters["objects"] = static_cast<double>(engine.objects().size());
 }
-BENCHMARK(BM_LoadGamePlay)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadGamePlayAgain)->Unit(benchmark::kMillisecond);
 }  // namespace

@@ -1,8 +1,11 @@
-// 100 enemies in one scene, each patrolling two waypoints with its navigation agent, casting its sight
-// ray at the player and its door ray ahead, and driving its animator: the cost of a whole frame with
-// them, and of the same scene's frame without them, so the enemies' share is the difference.
+// Enemies in one scene (100, 1,000 and 10,000 on a square grid), each patrolling two waypoints with its
+// navigation agent, casting its sight ray at the player and its door ray ahead, and driving its
+// animator: the cost of a whole frame with them, and of the same scene's frame without them, so the
+// enemies' share is the difference; "per_enemy_us" gives it per enemy.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -20,7 +23,6 @@
 #include "platform/NavMeshAgent.h"
 
 namespace {
-constexpr int kSide = 10;  // 10 x 10 enemies
 constexpr float kSpacing = 10;
 constexpr int kWallLayer = 8;
 constexpr int kDoorLayer = 9;
@@ -48,9 +50,9 @@ GameObject& Player(Engine& e) {
     return player;
 }
 
-void Enemy(Engine& e, int index, GameObject& player) {
-    const float x = static_cast<float>(index % kSide) * kSpacing;
-    const float z = static_cast<float>(index / kSide) * kSpacing;
+void Enemy(Engine& e, int index, int side, GameObject& player) {
+    const float x = static_cast<float>(index % side) * kSpacing;
+    const float z = static_cast<float>(index / side) * kSpacing;
     const std::string name = "Enemy" + std::to_string(index);
     GameObject& path = e.CreateObject(name + "-Path");
     for (int i = 0; i < 2; ++i) {
@@ -102,32 +104,54 @@ int Walking(const Engine& engine) {
     return walking;
 }
 
-std::unique_ptr<Engine> Scene(bool withEnemies) {
+// A `side` x `side` grid of enemies 10 m apart on one floor, with a wall between each column.
+std::unique_ptr<Engine> Scene(int side, bool withEnemies) {
     auto engine = std::make_unique<Engine>();
+    engine->logListeners.push_back([](const LogEntry&) {});
     engine->AddSystem(std::make_unique<PhysicsWorld>());
     NavigationSystem& navigation = engine->AddSystem(std::make_unique<NavigationSystem>());
-    Box(*engine, "Floor", {45, -0.1f, 45}, {120, 0.2f, 120}, 0, true);
-    for (int i = 0; i < kSide; ++i)
-        Box(*engine, "Wall" + std::to_string(i), {kSpacing * static_cast<float>(i) + 7, 1, 45}, {0.2f, 2, 80}, kWallLayer, false);
+    // Coarser cells on the larger grounds keep the bake's memory in bounds; agents walk alike.
+    navigation.settings.cellSize = 0.2f * std::max(1.0f, std::sqrt(static_cast<float>(side) / 10));
+    const float extent = kSpacing * static_cast<float>(side);
+    const float middle = extent / 2 - kSpacing / 2;
+    Box(*engine, "Floor", {middle, -0.1f, middle}, {extent + 20, 0.2f, extent + 20}, 0, true);
+    for (int i = 0; i < side; ++i)
+        Box(*engine, "Wall" + std::to_string(i), {kSpacing * static_cast<float>(i) + 7, 1, middle},
+            {0.2f, 2, extent - 20}, kWallLayer, false);
     GameObject& player = Player(*engine);
+    player.transform().SetPosition({middle, 0, middle});
     if (withEnemies)
-        for (int i = 0; i < kSide * kSide; ++i) Enemy(*engine, i, player);
+        for (int i = 0; i < side * side; ++i) Enemy(*engine, i, side, player);
     navigation.Bake(*engine);
     engine->RunFrames(120);  // everyone started and walking
     return engine;
 }
+
+double SecondsPerFrame(Engine& engine, int frames) {
+    const auto began = std::chrono::steady_clock::now();
+    engine.RunFrames(frames);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count() / frames;
+}
 }  // namespace
 
-static void BM_FrameWith100Enemies(benchmark::State& state) {
-    std::unique_ptr<Engine> engine = Scene(true);
+// A frame with the enemies; "per_enemy_us" subtracts the same scene's frame without them (measured
+// first: only one engine may run at a time) and divides by the number of enemies.
+static void BM_FrameWithEnemies(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    const int side = static_cast<int>(std::lround(std::sqrt(static_cast<double>(count))));
+    double empty = 0;
+    {
+        std::unique_ptr<Engine> engine = Scene(side, false);
+        empty = SecondsPerFrame(*engine, 200);
+    }
+    std::unique_ptr<Engine> engine = Scene(side, true);
     const int walking = Walking(*engine);
-    if (walking != kSide * kSide) state.SkipWithError(("only " + std::to_string(walking) + " enemies patrol").c_str());
+    if (walking != side * side) state.SkipWithError(("only " + std::to_string(walking) + " enemies patrol").c_str());
+    const auto began = std::chrono::steady_clock::now();
     for (auto _ : state) engine->RunFrame();
+    const double full =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count() / static_cast<double>(state.iterations());
+    state.counters["per_enemy_us"] = (full - empty) * 1e6 / (side * side);
+    state.counters["empty_frame_us"] = empty * 1e6;
 }
-BENCHMARK(BM_FrameWith100Enemies)->Unit(benchmark::kMicrosecond);
-
-static void BM_FrameWithoutEnemies(benchmark::State& state) {
-    std::unique_ptr<Engine> engine = Scene(false);
-    for (auto _ : state) engine->RunFrame();
-}
-BENCHMARK(BM_FrameWithoutEnemies)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameWithEnemies)->Arg(100)->Arg(1024)->Arg(10000)->Unit(benchmark::kMicrosecond);

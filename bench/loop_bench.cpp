@@ -42,14 +42,17 @@ static void BM_FrameWithUpdatesAndWaitingRoutines(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWithUpdatesAndWaitingRoutines);
 
-// 10,000 updating behaviours alone; reported per behaviour update.
+// Updating behaviours alone, with as many disabled ones among them; reported per behaviour update.
 static void BM_BehaviourUpdates(benchmark::State& state) {
     std::vector<Ticker*> tickers;
-    auto engine = MakeWorld(10000, tickers);
+    const int count = static_cast<int>(state.range(0));
+    auto engine = MakeWorld(2 * count, tickers);
+    for (std::size_t i = 1; i < tickers.size(); i += 2) tickers[i]->SetEnabled(false);
+    engine->RunFrame();
     for (auto _ : state) engine->RunFrame();
-    state.SetItemsProcessed(state.iterations() * 10000);
+    state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_BehaviourUpdates);
+BENCHMARK(BM_BehaviourUpdates)->Arg(10000)->Arg(100000);
 
 // 10,000 routines resuming every frame; reported per resume.
 static void BM_RoutinesResumingInOneFrame(benchmark::State& state) {

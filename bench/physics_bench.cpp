@@ -1,12 +1,14 @@
 // Physics costs: the enemies' rays in a level of boxes, and a frame's physics phase.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 #include <random>
 #include <vector>
 
 #include "engine/loop/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "platform/CharacterController.h"
 #include "platform/Collider.h"
 #include "platform/Physics.h"
 #include "platform/Rigidbody.h"
@@ -83,3 +85,27 @@ static void BM_PhysicsStepInALevelOf500Boxes(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PhysicsStepInALevelOf500Boxes)->Unit(benchmark::kMillisecond);
+
+// The player's capsule walking through the level of 500 boxes with gravity pressing it on the floor:
+// one collide-and-slide move (up to four capsule sweeps), the call every frame of play makes.
+static void BM_PlayerCapsuleMoveInALevelOf500Boxes(benchmark::State& state) {
+    Level level = MakeLevel();
+    Engine& engine = *level.engine;
+    GameObject& player = engine.CreateObject("Player");
+    player.SetActive(false);
+    player.transform().SetPosition({0, 0.05f, 0});
+    CharacterController& capsule = player.AddComponent<CharacterController>();
+    capsule.center = {0, 1, 0};
+    player.SetActive(true);
+    engine.RunFrames(2);
+    float angle = 0;
+    int flags = 0;
+    for (auto _ : state) {
+        angle += 0.01f;
+        flags |= capsule.Move({std::cos(angle) * 0.08f, -0.05f, std::sin(angle) * 0.08f});
+    }
+    benchmark::DoNotOptimize(flags);
+    state.SetItemsProcessed(state.iterations());
+    state.SetLabel("per move");
+}
+BENCHMARK(BM_PlayerCapsuleMoveInALevelOf500Boxes);

@@ -9,6 +9,7 @@
 #include "app/AssetCheck.h"
 #include "app/GameSetup.h"
 #include "app/LevelCheck.h"
+#include "app/NavBakeCheck.h"
 
 namespace fs = std::filesystem;
 
@@ -54,5 +55,10 @@ ContentReport CheckContent(const std::string& root) {
     NameLevelFiles(root, report.problems);
     CheckLevels(root, report.problems);
     CheckAssets(root, game, report);
+    const NavBakeStatus bake = CheckNavBakes(root);
+    if (bake.state != "present")
+        report.notes.push_back("nav/GamePlay.navbake: " + bake.state + " (" + std::to_string(bake.baked) + " of " +
+                               std::to_string(bake.layouts) +
+                               " level layouts baked at run time; tools/navbake/rebake.sh stores them)");
     return report;
 }

@@ -10,6 +10,7 @@ struct ContentReport {
     int models = 0;
     int textures = 0;
     std::vector<std::string> problems;  // "file: object path: field: message"
+    std::vector<std::string> notes;     // worth knowing, not failures (a navigation bake to redo)
 };
 
 ContentReport CheckContent(const std::string& contentRoot);

@@ -16,7 +16,7 @@ void InstallGameSystems(Engine& engine, const std::string& contentRoot) {
     TouchControlsSystem::Of(engine);
     engine.AddSystem(std::make_unique<PhysicsWorld>());
     TweenSystem::Of(engine);
-    engine.AddSystem(std::make_unique<NavigationSystem>());
+    engine.AddSystem(std::make_unique<NavigationSystem>(contentRoot + "/nav"));
     InstallAdNetwork(engine, contentRoot + "/resources/AdNetwork.json");
     InstallAnalytics(engine);
 }

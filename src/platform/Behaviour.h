@@ -1,5 +1,6 @@
 #pragma once
 // Base of every game script: lifecycle hooks, routines and delayed calls by method name.
+#include <cstdint>
 #include <string_view>
 
 #include "platform/Component.h"
@@ -44,5 +45,9 @@ public:
 
 private:
     friend class InvokeQueue;
+    friend class Engine;
     int firstInvoke_ = -1;  // head of this behaviour's pending delayed calls
+    // Behaviours update in the order they were attached (0: the class has no Update); the top bit
+    // says whether the engine's update list holds it (it may no longer be updatable).
+    std::uint32_t updateOrder_ = 0;
 };

@@ -34,6 +34,8 @@ struct EntityTable {
     std::vector<EntitySlot> slots;
     std::vector<std::uint32_t> freeSlots;
     std::uint32_t serial = 0;
+    // Counts releases: while it stands still, every pointer taken from a live slot is still good.
+    std::uint64_t releases = 0;
 };
 extern EntityTable* g_entities;
 

@@ -7,12 +7,18 @@
 #include <exception>
 #include <utility>
 
+enum class WaitKind { GameTime, RealTime, NextFrame };
+
 class Routine {
 public:
     struct promise_type {
         std::exception_ptr error;
         // The function that last waited: names the routine in error messages.
         const char* name = "routine";
+        // The wait the body stopped at, read by the scheduler once the body yields.
+        double waitSeconds = 0;
+        WaitKind waitKind = WaitKind::NextFrame;
+        bool waited = false;
 
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
@@ -47,12 +53,6 @@ private:
     Handle handle_;
 };
 
-enum class WaitKind { GameTime, RealTime, NextFrame };
-
-namespace detail {
-// Implemented by the engine's scheduler: records the wait of the routine that is running.
-void SuspendRoutine(Routine::Handle routine, WaitKind kind, double seconds);
-}
 
 template <WaitKind Kind>
 struct RoutineWait {
@@ -60,8 +60,11 @@ struct RoutineWait {
     const char* caller;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle routine) const {
-        routine.promise().name = caller;
-        detail::SuspendRoutine(routine, Kind, seconds);
+        Routine::promise_type& promise = routine.promise();
+        promise.name = caller;
+        promise.waitSeconds = seconds;
+        promise.waitKind = Kind;
+        promise.waited = true;
     }
     void await_resume() const noexcept {}
 };

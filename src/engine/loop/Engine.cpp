@@ -13,6 +13,7 @@ EntityTable* g_entities = nullptr;
 
 namespace {
 Engine* g_current = nullptr;
+constexpr std::uint32_t kListed = 1u << 31;  // in a behaviour's update order: held by the update list
 std::uint32_t g_nextSerial = 1;
 
 std::string PreferencesPath(const EngineOptions& options) {
@@ -84,6 +85,7 @@ void Engine::ReleaseEntity(SceneEntity& entity) {
     detail::EntitySlot& slot = entities_.slots[entity.slotIndex];
     slot.entity = nullptr;
     ++slot.generation;
+    ++entities_.releases;
     entities_.freeSlots.push_back(entity.slotIndex);
     entity.slotGeneration = 0;
 }
@@ -150,7 +152,7 @@ void Engine::OnComponentAttached(GameObject& object, Component& component) {
     RegisterEntity(component);
     if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
         behaviours_.push_back(behaviour);
-        if (component.Type().updates()) updaters_.push_back(behaviour);
+        if (component.Type().updates()) behaviour->updateOrder_ = ++nextUpdateOrder_;
         if (component.Type().lateUpdates()) lateUpdaters_.push_back(behaviour);
     }
     if (object.live_ && object.activeInHierarchy_) AwakeAndEnable(component);
@@ -182,8 +184,55 @@ void Engine::CallDisable(Component& component) {
 }
 
 void Engine::RefreshUpdatable(Component& component) {
-    component.updatable_ = component.enableCalled_ && component.started_ && !component.dead_ &&
+    const bool updatable = component.enableCalled_ && component.started_ && !component.dead_ &&
                            component.owner_->activeInHierarchy_;
+    if (updatable == component.updatable_) return;
+    component.updatable_ = updatable;
+    if (!component.Type().updates()) return;
+    auto* behaviour = dynamic_cast<Behaviour*>(&component);
+    if (behaviour == nullptr || behaviour->updateOrder_ == 0) return;
+    if ((behaviour->updateOrder_ & kListed) == 0) {
+        if (updatable) ListUpdater(*behaviour);
+    } else if (!updatable) {
+        ++staleUpdaters_;
+    } else {
+        --staleUpdaters_;
+    }
+}
+
+// Keeps attachment order; an entry placed at or before the one being updated moves the phase on by one.
+void Engine::ListUpdater(Behaviour& behaviour) {
+    const std::uint32_t order = behaviour.updateOrder_;
+    behaviour.updateOrder_ |= kListed;
+    updatersChanged_ = updating_;
+    if (updaters_.empty() || (updaters_.back()->updateOrder_ & ~kListed) < order) {
+        updaters_.push_back(&behaviour);
+        return;
+    }
+    const auto at = std::upper_bound(updaters_.begin(), updaters_.end(), order,
+                                     [](std::uint32_t o, const Behaviour* b) { return o < (b->updateOrder_ & ~kListed); });
+    const auto index = static_cast<std::size_t>(at - updaters_.begin());
+    updaters_.insert(at, &behaviour);
+    if (updating_ && index <= updateCursor_) ++updateCursor_;
+}
+
+// Drops entries that are no longer updatable. While the update phase runs (a scene loaded from an
+// Update), the cursor follows its entry, or the entry before it when its own entry went.
+void Engine::PruneUpdaters() {
+    std::size_t kept = 0;
+    std::size_t cursor = updateCursor_;
+    for (std::size_t i = 0; i < updaters_.size(); ++i) {
+        Behaviour* behaviour = updaters_[i];
+        if (i == updateCursor_) cursor = behaviour->updatable_ ? kept : kept - 1;  // wraps to "before the first"
+        if (behaviour->updatable_) updaters_[kept++] = updaters_[i];
+        else behaviour->updateOrder_ &= ~kListed;
+    }
+    updaters_.resize(kept);
+    staleUpdaters_ = 0;
+    if (updating_) {
+        updatersChanged_ = true;
+        updateCursor_ = cursor;
+    }
 }
 
 void Engine::OnEnabledChanged(Component& component) {
@@ -277,7 +326,7 @@ void Engine::DestroyNow(GameObject& object) {
     for (GameObject* dying : scratchSubtree_) {
         for (auto& component : dying->components_) {
             component->dead_ = true;
-            component->updatable_ = false;
+            RefreshUpdatable(*component);
             ReleaseEntity(*component);
         }
         dying->dead_ = true;
@@ -295,7 +344,7 @@ void Engine::DestroyComponentNow(Component& component) {
     CallDisable(component);
     if (component.awoken_) Guarded(&component, "OnDestroy", [&] { component.OnDestroy(); });
     component.dead_ = true;
-    component.updatable_ = false;
+    RefreshUpdatable(component);
     ReleaseEntity(component);
     auto& list = component.owner_->components_;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == &component; });
@@ -335,7 +384,7 @@ void Engine::CompactLists() {
     listsDirty_ = false;
     auto deadBehaviour = [](const Behaviour* b) { return b->dead_; };
     behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(), deadBehaviour), behaviours_.end());
-    updaters_.erase(std::remove_if(updaters_.begin(), updaters_.end(), deadBehaviour), updaters_.end());
+    PruneUpdaters();
     lateUpdaters_.erase(std::remove_if(lateUpdaters_.begin(), lateUpdaters_.end(), deadBehaviour), lateUpdaters_.end());
     auto deadComponent = [](const Component* c) { return c->dead_; };
     pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), deadComponent), pendingStart_.end());
@@ -512,11 +561,22 @@ void Engine::PhaseStart() {
 }
 
 void Engine::PhaseUpdate() {
-    const std::size_t count = updaters_.size();
+    if (staleUpdaters_ > 0 && staleUpdaters_ * 8 >= updaters_.size()) PruneUpdaters();
+    updating_ = true;
+    std::size_t count = updaters_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Behaviour* behaviour = updaters_[i];
-        if (behaviour->isUpdatable()) Guarded(behaviour, "Update", [behaviour] { behaviour->Update(); });
+        if (!behaviour->isUpdatable()) continue;
+        // The cursor is published for the call: an Update that lists or prunes behaviours moves it.
+        updateCursor_ = i;
+        Guarded(behaviour, "Update", [behaviour] { behaviour->Update(); });
+        if (updatersChanged_) {
+            updatersChanged_ = false;
+            i = updateCursor_;
+            count = updaters_.size();
+        }
     }
+    updating_ = false;
 }
 
 void Engine::PhaseLateUpdate() {

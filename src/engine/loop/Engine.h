@@ -190,6 +190,8 @@ private:
     void AwakeAndEnable(Component& component);
     void CallDisable(Component& component);
     void RefreshUpdatable(Component& component);
+    void ListUpdater(Behaviour& behaviour);
+    void PruneUpdaters();
     void DestroyNow(GameObject& object);
     void DestroyComponentNow(Component& component);
     void CollectSubtree(GameObject& root, std::vector<GameObject*>& out);
@@ -204,7 +206,14 @@ private:
     std::vector<std::unique_ptr<GameObject>> ownedObjects_;
     std::vector<GameObject*> objectOrder_;
     std::vector<Behaviour*> behaviours_;
-    std::vector<Behaviour*> updaters_;      // behaviours whose class overrides Update
+    // Behaviours whose class overrides Update and that were updatable when listed, in attachment order.
+    // Ones that stop being updatable stay listed (skipped) until the list is pruned, so disabling is free.
+    std::vector<Behaviour*> updaters_;
+    std::size_t staleUpdaters_ = 0;
+    std::size_t updateCursor_ = 0;  // the entry being updated while the update phase runs
+    bool updating_ = false;
+    bool updatersChanged_ = false;  // the list changed under the update phase
+    std::uint32_t nextUpdateOrder_ = 0;
     std::vector<Behaviour*> lateUpdaters_;  // ... and LateUpdate
     std::vector<Component*> pendingStart_;
     std::vector<GameObject*> destroyObjects_;

@@ -1,12 +1,26 @@
 #include "engine/loop/InvokeQueue.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/loop/Engine.h"
 #include "platform/Behaviour.h"
 
 namespace {
 constexpr double kTimeEpsilon = 1e-5;
+
+// Method names are short: a plain loop beats a library call.
+inline bool SameLetters(const char* known, std::string_view name) {
+    for (std::size_t i = 0; i < name.size(); ++i)
+        if (known[i] != name[i]) return false;
+    return true;
+}
+
+// Whether `name` is the declared name `known` (the whole of it). The name a script passes is usually
+// the very literal its type declared, since the linker merges equal literals.
+inline bool IsNamed(const char* known, std::string_view name) {
+    return (known == name.data() || SameLetters(known, name)) && known[name.size()] == '\0';
+}
 }
 
 InvokeQueue::InvokeQueue(Engine& engine) : engine_(engine) {
@@ -15,8 +29,24 @@ InvokeQueue::InvokeQueue(Engine& engine) : engine_(engine) {
     due_.reserve(1024);
 }
 
+// Scripts name the same few methods over and over: a direct-mapped cache by type and name spares the
+// walk over the type's method table. A hit still checks the name's letters, so a reused buffer holding
+// another name cannot match.
+const MethodInfo* InvokeQueue::Resolve(const ComponentType& type, std::string_view name) {
+    const std::size_t key = (std::hash<const void*>{}(&type) ^ (name.size() * 0x9e3779b97f4a7c15ull) ^
+                             (name.empty() ? 0u : static_cast<unsigned char>(name.back()) * 31u)) %
+                            kResolvedSlots;
+    Resolved& entry = resolved_[key];
+    if (entry.type == &type && entry.length == name.size() &&
+        (entry.method->name == name.data() || SameLetters(entry.method->name, name)))
+        return entry.method;
+    const MethodInfo* method = type.FindMethod(name);
+    if (method != nullptr) entry = {&type, method, name.size()};
+    return method;
+}
+
 void InvokeQueue::Schedule(Behaviour& target, std::string_view method, double delay, double rate, bool repeating) {
-    const MethodInfo* info = target.Type().FindMethod(method);
+    const MethodInfo* info = Resolve(target.Type(), method);
     if (info == nullptr || info->argument != ArgumentKind::None) {
         engine_.Write(LogLevel::Warning, std::string("Trying to Invoke method: ") + target.Type().name() + "." +
                                              std::string(method) + " couldn't be called.");
@@ -34,11 +64,13 @@ void InvokeQueue::Schedule(Behaviour& target, std::string_view method, double de
                                              engine_.frameCount(), target.firstInvoke_, repeating, true};
     target.firstInvoke_ = slot;
     ++liveCount_;
+    NoteDue(engine_.gameTime() + delay);
 }
 
+// A behaviour has few pending calls: matching their names on the spot beats resolving the name first.
 bool InvokeQueue::IsPending(const Behaviour& target, std::string_view method) const {
     for (int slot = target.firstInvoke_; slot >= 0; slot = pool_[static_cast<std::size_t>(slot)].nextOfTarget)
-        if (method == pool_[static_cast<std::size_t>(slot)].method->name) return true;
+        if (IsNamed(pool_[static_cast<std::size_t>(slot)].method->name, method)) return true;
     return false;
 }
 
@@ -55,9 +87,15 @@ void InvokeQueue::Remove(int slot) {
 }
 
 void InvokeQueue::Cancel(Behaviour& target, std::string_view method) {
+    // Once one call matches, the rest are matched by its resolved method alone.
+    const MethodInfo* matched = nullptr;
     for (int slot = target.firstInvoke_; slot >= 0;) {
-        const int next = pool_[static_cast<std::size_t>(slot)].nextOfTarget;
-        if (method == pool_[static_cast<std::size_t>(slot)].method->name) Remove(slot);
+        const Call& call = pool_[static_cast<std::size_t>(slot)];
+        const int next = call.nextOfTarget;
+        if (call.method == matched || (matched == nullptr && IsNamed(call.method->name, method))) {
+            matched = call.method;
+            Remove(slot);
+        }
         slot = next;
     }
 }
@@ -73,14 +111,18 @@ void InvokeQueue::CancelDead() {
 }
 
 void InvokeQueue::RunDue() {
-    if (liveCount_ == 0) return;
     const double now = engine_.gameTime();
+    if (liveCount_ == 0 || now + kTimeEpsilon < earliestDue_) return;
     const int frame = engine_.frameCount();
     due_.clear();
+    earliestDue_ = 1e300;
     for (std::size_t slot = 0; slot < pool_.size(); ++slot) {
         const Call& call = pool_[slot];
-        if (call.live && frame > call.scheduledFrame && now + kTimeEpsilon >= call.due)
+        if (!call.live) continue;
+        if (frame > call.scheduledFrame && now + kTimeEpsilon >= call.due)
             due_.push_back({call.sequence, static_cast<int>(slot)});
+        else
+            NoteDue(call.due);
     }
     std::sort(due_.begin(), due_.end(), [](const DueCall& a, const DueCall& b) { return a.sequence < b.sequence; });
     for (const DueCall& due : due_) {
@@ -94,6 +136,7 @@ void InvokeQueue::RunDue() {
             call.due += call.rate;
             call.sequence = nextSequence_++;
             call.scheduledFrame = frame;
+            NoteDue(call.due);
         } else {
             Remove(due.slot);
         }

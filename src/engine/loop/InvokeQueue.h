@@ -2,13 +2,16 @@
 // Delayed calls of declared methods by name, on game time, run in the order they were scheduled.
 // Pending calls survive disabling and deactivation and end with their behaviour.
 // Calls live in a pool with stable slots; each behaviour threads its own calls through the pool,
-// so querying and cancelling cost the behaviour's own calls, not the whole queue.
+// so querying and cancelling cost the behaviour's own calls, not the whole queue. Scheduling resolves the
+// name to its declared method through a small cache; querying and cancelling match the few calls of
+// the behaviour by the declared name's pointer (or letters), and further calls by the method found.
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
 struct MethodInfo;
 class Behaviour;
+class ComponentType;
 class Engine;
 
 class InvokeQueue {
@@ -42,6 +45,19 @@ private:
         int slot;
     };
     void Remove(int slot);
+    // The argument-less or other declared method `name` of `type`, or null.
+    const MethodInfo* Resolve(const ComponentType& type, std::string_view name);
+    void NoteDue(double due) { earliestDue_ = due < earliestDue_ ? due : earliestDue_; }
+
+    struct Resolved {
+        const ComponentType* type = nullptr;
+        const MethodInfo* method = nullptr;
+        std::size_t length = 0;
+    };
+    static constexpr std::size_t kResolvedSlots = 64;
+    Resolved resolved_[kResolvedSlots];
+    // A lower bound on the due times of pending calls: frames before it skip the scan.
+    double earliestDue_ = 1e300;
 
     Engine& engine_;
     std::vector<Call> pool_;

@@ -22,10 +22,6 @@ const char* HandleTypeName(const std::type_info& type) {
     std::free(demangled);
     return names.back().second.c_str();
 }
-
-void SuspendRoutine(Routine::Handle routine, WaitKind kind, double seconds) {
-    if (Engine* engine = Engine::Current()) engine->routines().Suspend(routine, kind, seconds);
-}
 }  // namespace detail
 
 // ---- GameObject ------------------------------------------------------------------------------

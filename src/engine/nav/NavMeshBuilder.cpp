@@ -46,8 +46,8 @@ bool Rasterize(Grid& grid, const NavGeometry& geometry, rcHeightfield& solid, co
                                                   areas.data(), obstacles, solid, grid.config.walkableClimb);
 }
 
-NavMeshPtr ToDetour(const rcPolyMesh& mesh, const rcPolyMeshDetail& detail, const Grid& grid,
-                    const NavBakeSettings& settings) {
+std::vector<unsigned char> ToDetour(const rcPolyMesh& mesh, const rcPolyMeshDetail& detail, const Grid& grid,
+                                    const NavBakeSettings& settings) {
     for (int i = 0; i < mesh.npolys; ++i) mesh.flags[i] = mesh.areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
     dtNavMeshCreateParams params{};
     params.verts = mesh.verts;
@@ -72,13 +72,10 @@ NavMeshPtr ToDetour(const rcPolyMesh& mesh, const rcPolyMeshDetail& detail, cons
     params.buildBvTree = true;
     unsigned char* data = nullptr;
     int size = 0;
-    if (!dtCreateNavMeshData(&params, &data, &size)) return nullptr;
-    NavMeshPtr navMesh(dtAllocNavMesh());
-    if (!navMesh || dtStatusFailed(navMesh->init(data, size, DT_TILE_FREE_DATA))) {
-        dtFree(data);
-        return nullptr;
-    }
-    return navMesh;
+    if (!dtCreateNavMeshData(&params, &data, &size)) return {};
+    std::vector<unsigned char> tile(data, data + size);
+    dtFree(data);
+    return tile;
 }
 }  // namespace
 
@@ -94,8 +91,26 @@ void NavGeometry::AddBox(const float corners[8][3], bool obstacle) {
     }
 }
 
+NavMeshPtr NavMeshFromTile(std::span<const unsigned char> tile) {
+    if (tile.empty()) return nullptr;
+    // Detour keeps and frees its own copy.
+    auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(tile.size()), DT_ALLOC_PERM));
+    if (data == nullptr) return nullptr;
+    std::memcpy(data, tile.data(), tile.size());
+    NavMeshPtr navMesh(dtAllocNavMesh());
+    if (!navMesh || dtStatusFailed(navMesh->init(data, static_cast<int>(tile.size()), DT_TILE_FREE_DATA))) {
+        dtFree(data);
+        return nullptr;
+    }
+    return navMesh;
+}
+
 NavMeshPtr BakeNavMesh(const NavGeometry& geometry, const NavBakeSettings& settings) {
-    if (geometry.empty()) return nullptr;
+    return NavMeshFromTile(BakeNavTile(geometry, settings));
+}
+
+std::vector<unsigned char> BakeNavTile(const NavGeometry& geometry, const NavBakeSettings& settings) {
+    if (geometry.empty()) return {};
     Grid grid;
     rcConfig& c = grid.config;
     c.cs = settings.cellSize;
@@ -115,28 +130,28 @@ NavMeshPtr BakeNavMesh(const NavGeometry& geometry, const NavBakeSettings& setti
     rcCalcGridSize(c.bmin, c.bmax, c.cs, &c.width, &c.height);
 
     Heightfield solid(rcAllocHeightfield());
-    if (!solid || !rcCreateHeightfield(&grid.context, *solid, c.width, c.height, c.bmin, c.bmax, c.cs, c.ch)) return nullptr;
-    if (!Rasterize(grid, geometry, *solid, settings)) return nullptr;
+    if (!solid || !rcCreateHeightfield(&grid.context, *solid, c.width, c.height, c.bmin, c.bmax, c.cs, c.ch)) return {};
+    if (!Rasterize(grid, geometry, *solid, settings)) return {};
     rcFilterLowHangingWalkableObstacles(&grid.context, c.walkableClimb, *solid);
     rcFilterLedgeSpans(&grid.context, c.walkableHeight, c.walkableClimb, *solid);
     rcFilterWalkableLowHeightSpans(&grid.context, c.walkableHeight, *solid);
 
     Compact compact(rcAllocCompactHeightfield());
     if (!compact || !rcBuildCompactHeightfield(&grid.context, c.walkableHeight, c.walkableClimb, *solid, *compact))
-        return nullptr;
+        return {};
     solid.reset();
-    if (!rcErodeWalkableArea(&grid.context, c.walkableRadius, *compact)) return nullptr;
-    if (!rcBuildDistanceField(&grid.context, *compact)) return nullptr;
-    if (!rcBuildRegions(&grid.context, *compact, 0, c.minRegionArea, c.mergeRegionArea)) return nullptr;
+    if (!rcErodeWalkableArea(&grid.context, c.walkableRadius, *compact)) return {};
+    if (!rcBuildDistanceField(&grid.context, *compact)) return {};
+    if (!rcBuildRegions(&grid.context, *compact, 0, c.minRegionArea, c.mergeRegionArea)) return {};
 
     Contours contours(rcAllocContourSet());
     if (!contours || !rcBuildContours(&grid.context, *compact, c.maxSimplificationError, c.maxEdgeLen, *contours))
-        return nullptr;
+        return {};
     PolyMesh mesh(rcAllocPolyMesh());
-    if (!mesh || !rcBuildPolyMesh(&grid.context, *contours, c.maxVertsPerPoly, *mesh) || mesh->npolys == 0) return nullptr;
+    if (!mesh || !rcBuildPolyMesh(&grid.context, *contours, c.maxVertsPerPoly, *mesh) || mesh->npolys == 0) return {};
     DetailMesh detail(rcAllocPolyMeshDetail());
     if (!detail || !rcBuildPolyMeshDetail(&grid.context, *mesh, *compact, c.detailSampleDist, c.detailSampleMaxError,
                                           *detail))
-        return nullptr;
+        return {};
     return ToDetour(*mesh, *detail, grid, settings);
 }

@@ -3,6 +3,7 @@
 // and the room above it allow an agent; obstacle geometry is never walkable, and the floor beneath it
 // has no room above, so it drops out too.
 #include <memory>
+#include <span>
 #include <vector>
 
 class dtNavMesh;
@@ -32,3 +33,7 @@ using NavMeshPtr = std::unique_ptr<dtNavMesh, NavMeshDeleter>;
 
 // Null when there is nothing walkable or Recast fails.
 NavMeshPtr BakeNavMesh(const NavGeometry& geometry, const NavBakeSettings& settings);
+// The same bake as Detour tile data, the form a bake is stored in; empty when it fails.
+std::vector<unsigned char> BakeNavTile(const NavGeometry& geometry, const NavBakeSettings& settings);
+// A mesh over a copy of `tile`; null when Detour refuses the data.
+NavMeshPtr NavMeshFromTile(std::span<const unsigned char> tile);

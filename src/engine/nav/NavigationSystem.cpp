@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "engine/loop/Engine.h"
+#include "engine/nav/NavBakeFile.h"
 #include "platform/Collider.h"
 #include "platform/GameObject.h"
 #include "platform/NavMeshAgent.h"
@@ -53,8 +54,10 @@ bool IsStaticSolid(const Collider& collider) {
 }
 }  // namespace
 
-NavigationSystem::NavigationSystem()
-    : query_(dtAllocNavMeshQuery(), dtFreeNavMeshQuery), filter_(std::make_unique<dtQueryFilter>()) {
+NavigationSystem::NavigationSystem(std::string bakeFolder)
+    : bakeFolder_(std::move(bakeFolder)),
+      query_(dtAllocNavMeshQuery(), dtFreeNavMeshQuery),
+      filter_(std::make_unique<dtQueryFilter>()) {
     polys_.resize(kMaxPolys);
     straight_.resize(3 * (NavMeshAgent::kMaxCorners + 1));
     agents_.reserve(256);
@@ -82,7 +85,10 @@ NavigationSystem& NavigationSystem::Of(Engine& engine) {
 
 // ---- Baking -----------------------------------------------------------------------------------
 
-void NavigationSystem::OnSceneLoaded(Engine& engine) { Bake(engine); }
+void NavigationSystem::OnSceneLoaded(Engine& engine) {
+    if (bakeFolder_.empty()) Bake(engine);
+    else Prepare(engine);
+}
 
 void NavigationSystem::CollectGeometry(Engine& engine, NavGeometry& geometry) {
     for (GameObject* object : engine.objects()) {
@@ -107,15 +113,84 @@ void NavigationSystem::CollectGeometry(Engine& engine, NavGeometry& geometry) {
     }
 }
 
+bool NavigationSystem::Use(NavMeshPtr mesh) {
+    mesh_ = std::move(mesh);
+    if (mesh_ && dtStatusFailed(query_->init(mesh_.get(), kMaxNodes))) mesh_.reset();
+    for (NavMeshAgent* agent : agents_) agent->ResetPath();
+    return mesh_ != nullptr;
+}
+
 bool NavigationSystem::Bake(Engine& engine) {
     const auto began = std::chrono::steady_clock::now();
     NavGeometry geometry;
     CollectGeometry(engine, geometry);
-    mesh_ = BakeNavMesh(geometry, settings);
-    if (mesh_ && dtStatusFailed(query_->init(mesh_.get(), kMaxNodes))) mesh_.reset();
+    tile_ = BakeNavTile(geometry, settings);
+    tileHash_ = NavBakeHash(geometry, settings);
+    const bool made = Use(NavMeshFromTile(tile_));
+    lastSource = geometry.empty() ? Source::None : Source::Baked;
     lastBakeMilliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
-    for (NavMeshAgent* agent : agents_) agent->ResetPath();
-    return mesh_ != nullptr;
+    return made;
+}
+
+bool NavigationSystem::Prepare(Engine& engine) {
+    const auto began = std::chrono::steady_clock::now();
+    NavGeometry geometry;
+    CollectGeometry(engine, geometry);
+    lastFileState = static_cast<int>(NavBakeRead::Loaded);
+    if (geometry.empty()) {
+        tile_.clear();
+        lastSource = Source::None;
+        return Use(nullptr);
+    }
+    const std::uint64_t hash = NavBakeHash(geometry, settings);
+    const std::string scene = engine.activeSceneName();
+    auto kept = std::find_if(kept_.begin(), kept_.end(),
+                             [&](const Kept& k) { return k.entry.hash == hash && k.scene == scene; });
+    if (kept != kept_.end()) {
+        lastSource = Source::Memory;
+        tile_ = kept->entry.tile;
+    } else {
+        const std::string path = NavBakePath(bakeFolder_, scene);
+        const NavBakeRead read = ReadNavBake(path, hash, tile_);
+        lastFileState = static_cast<int>(read);
+        if (read == NavBakeRead::Loaded) {
+            lastSource = Source::File;
+        } else {
+            tile_ = BakeNavTile(geometry, settings);
+            lastSource = Source::Baked;
+            // Named within its folder: the text is the same wherever the content lives, as traces compare.
+            engine.Write(LogLevel::Message, "Navigation bake " + NavBakePath("nav", scene) + " is " +
+                                                NavBakeReadName(read) +
+                                                ": baked at run time (tools/navbake/rebake.sh stores it)");
+        }
+        kept_.push_back({scene, {hash, tile_}});
+    }
+    tileHash_ = hash;
+    NavMeshPtr mesh = NavMeshFromTile(tile_);
+    if (!mesh && lastSource != Source::Baked) {  // a bake Detour refuses is made again
+        tile_ = BakeNavTile(geometry, settings);
+        lastSource = Source::Baked;
+        mesh = NavMeshFromTile(tile_);
+    }
+    const bool made = Use(std::move(mesh));
+    bakedLoads += lastSource == Source::Baked;
+    lastBakeMilliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
+    return made;
+}
+
+bool NavigationSystem::WriteBakes() const {
+    if (bakeFolder_.empty()) return false;
+    std::vector<std::string> scenes;
+    for (const Kept& kept : kept_)
+        if (std::find(scenes.begin(), scenes.end(), kept.scene) == scenes.end()) scenes.push_back(kept.scene);
+    bool written = true;
+    for (const std::string& scene : scenes) {
+        std::vector<NavBakeEntry> entries;
+        for (const Kept& kept : kept_)
+            if (kept.scene == scene) entries.push_back(kept.entry);
+        written = WriteNavBake(NavBakePath(bakeFolder_, scene), entries) && written;
+    }
+    return written;
 }
 
 // ---- Queries ----------------------------------------------------------------------------------

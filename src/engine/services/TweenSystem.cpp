@@ -131,6 +131,7 @@ Tween TweenSystem::Start(TweenKind kind, SceneEntity& target, Vector3 end, float
     entry.running = static_cast<std::uint32_t>(running_.size());
 
     Running& running = running_.emplace_back();
+    running.target = target.slotGeneration != 0 ? &target : nullptr;  // an unregistered target is dropped
     running.entityIndex = target.slotIndex;
     running.entityGeneration = target.slotGeneration;
     running.id = id;
@@ -234,36 +235,49 @@ void TweenSystem::OnTweens(Engine& engine) {
     const std::size_t count = running_.size();
     const detail::EntityTable* table = detail::g_entities;
     if (table != nullptr && table->serial != serial_) table = nullptr;
+    // After a release, every target is checked once; until the next one, the kept pointers are good.
+    if (table == nullptr || table->releases != checkedReleases_) {
+        for (Running& running : running_)
+            if (running.live) running.target = Checked(table, running);
+        if (table != nullptr) checkedReleases_ = table->releases;
+    }
+    // Targets are scattered through memory: ask for the one a few tweens ahead while this one runs.
+    constexpr std::size_t kAhead = 8;
+    bool trusted = table != nullptr;
+    callbackRan_ = false;
     for (std::size_t i = 0; i < count; ++i) {
-        if (table != nullptr) Prefetch(*table, i, count);
+        if (i + kAhead < count) PrefetchTarget(running_[i + kAhead]);
         Running& running = running_[i];
         if (!running.live || running.firstFrame > frame) continue;
         const double step = running.realTime ? realStep : gameStep;
         if (step < kSkippedStep) continue;
-        // The slots are read afresh: a callback may have made objects and so moved them.
-        SceneEntity* target = nullptr;
-        if (table != nullptr && running.entityIndex < table->slots.size()) {
-            const detail::EntitySlot& slot = table->slots[running.entityIndex];
-            if (slot.generation == running.entityGeneration) target = slot.entity;
+        // A callback may have destroyed objects (a scene switch): from then on each target is looked up.
+        if (callbackRan_) {
+            callbackRan_ = false;
+            trusted = table != nullptr && table->releases == checkedReleases_;
         }
-        Update(running, target, step);
+        Update(running, trusted ? running.target : Checked(table, running), step);
     }
     if (dirty_) Compact();
 }
 
-// Targets are scattered through memory: ask for the entity slot, then the target, a few tweens ahead
-// of their update so the phase does not wait on each in turn.
-inline void TweenSystem::Prefetch(const detail::EntityTable& table, std::size_t index, std::size_t count) const {
-    constexpr std::size_t kSlotAhead = 16;
-    constexpr std::size_t kTargetAhead = 8;
-    if (index + kSlotAhead < count) {
-        const std::uint32_t entity = running_[index + kSlotAhead].entityIndex;
-        if (entity < table.slots.size()) __builtin_prefetch(&table.slots[entity]);
-    }
-    if (index + kTargetAhead < count) {
-        const std::uint32_t entity = running_[index + kTargetAhead].entityIndex;
-        if (entity < table.slots.size()) __builtin_prefetch(table.slots[entity].entity, 1);
-    }
+// Asks for the lines holding what the tween writes, which need not be the line the object starts on: a
+// transform sits deep inside its object, an image's colour and fill behind its component header.
+inline void TweenSystem::PrefetchTarget(const Running& running) const {
+    if (running.target == nullptr) return;
+    const bool image = running.kind == TweenKind::Fade || running.kind == TweenKind::Fill;
+    const char* hot = image ? reinterpret_cast<const char*>(&ImageOf(*running.target)) + 16
+                            : reinterpret_cast<const char*>(&TransformOf(*running.target));
+    __builtin_prefetch(hot, 1);
+    __builtin_prefetch(hot + 47, 1);
+}
+
+// The target straight from the entity table (the slots are read afresh: a callback may have made
+// objects and so moved them); null when it has gone.
+SceneEntity* TweenSystem::Checked(const detail::EntityTable* table, Running& running) const {
+    if (table == nullptr || running.entityIndex >= table->slots.size()) return nullptr;
+    const detail::EntitySlot& slot = table->slots[running.entityIndex];
+    return slot.generation == running.entityGeneration ? slot.entity : nullptr;
 }
 
 // Advances one tween by `step`, writes its value and runs its callbacks.
@@ -312,6 +326,7 @@ __attribute__((noinline)) float TweenSystem::Leg(Running& running, bool done, do
 // Update and completion callbacks; they may start tweens (and so move the running list) or kill
 // this one, so it is looked up again by its handle after each.
 __attribute__((noinline)) void TweenSystem::AfterMove(Running& running, bool done) {
+    callbackRan_ = true;
     const std::uint32_t id = running.id;
     const std::uint32_t generation = entries_[id].generation;
     const auto stillThis = [&] { return entries_[id].active && entries_[id].generation == generation; };

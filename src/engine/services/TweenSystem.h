@@ -53,6 +53,9 @@ public:
 private:
     // What the phase touches every frame, one per running tween, in creation order.
     struct Running {
+        // The target, resolved when the tween was made; trusted while no entity has been released
+        // since the phase last checked every target against the entity table.
+        SceneEntity* target = nullptr;
         std::uint32_t entityIndex = 0;       // the target, checked against the entity table
         std::uint32_t entityGeneration = 0;  // 0: the target was never registered
         std::uint32_t id = 0;                // its handle's entry
@@ -96,7 +99,8 @@ private:
     void Release(Running& running);
     SceneEntity* TargetOf(const Running& running) const;
     void Retime(Running& running, const Entry& entry);
-    void Prefetch(const detail::EntityTable& table, std::size_t index, std::size_t count) const;
+    SceneEntity* Checked(const detail::EntityTable* table, Running& running) const;
+    void PrefetchTarget(const Running& running) const;
     void Update(Running& running, SceneEntity* target, double step);
     bool Move(Running& running, SceneEntity& target, double step);
     float Leg(Running& running, bool done, double legs, long& leg);
@@ -115,4 +119,7 @@ private:
     int lastPhaseFrame_ = -1;
     bool dirty_ = false;  // running_ holds finished tweens to compact out
     std::uint32_t serial_;
+    // The entity table's release count when every running tween's target was last checked.
+    std::uint64_t checkedReleases_ = ~0ull;
+    bool callbackRan_ = false;  // set by each update's callbacks, which may release entities
 };

@@ -85,3 +85,17 @@ TEST_F(InvokeTest, BadNamesAndRatesAreRefusedWithAMessage) {
         EXPECT_FALSE(caller->IsInvoking()) << c.method;
     }
 }
+
+// Names are matched by their letters, wherever they are stored: one buffer reused for two names
+// must not stand for the first name the second time.
+TEST_F(InvokeTest, NamesFromOneReusedBufferStayDistinct) {
+    std::string name = "Ping";
+    caller->Invoke(name, 0.5f);
+    name = "Pong";
+    caller->Invoke(name, 0.5f);
+    caller->CancelInvoke(name);
+    EXPECT_TRUE(caller->IsInvoking("Ping"));
+    EXPECT_FALSE(caller->IsInvoking(name));
+    name = "Ping";
+    EXPECT_TRUE(caller->IsInvoking(name));
+}

@@ -67,6 +67,22 @@ public:
     int lateUpdates = 0;
     void LateUpdate() override { ++lateUpdates; }
 };
+// In its Update, switches `target` to `enable` (once), and notes the call.
+class Switcher : public Behaviour {
+public:
+    const ComponentType& Type() const override { return StaticType(); }
+    static const ComponentType& StaticType() {
+        static const ComponentType type = ComponentType::Of<Switcher>("Switcher");
+        return type;
+    }
+    Behaviour* target = nullptr;
+    bool enable = false;
+    void Update() override {
+        g_calls->push_back(gameObject().name() + ".Update");
+        if (target != nullptr) target->SetEnabled(enable);
+        target = nullptr;
+    }
+};
 }  // namespace
 
 TEST_F(EngineFixture, UpdateAndLateUpdateReachEveryClassThatOverridesThemDirectlyOrThroughABase) {
@@ -211,4 +227,38 @@ TEST_F(LifecycleTest, TimeScaleChangesTakeEffectNextFrame) {
     EXPECT_EQ(engine->gameTime(), before);
     EXPECT_NEAR(engine->realTime(), 11.0 / 60, 1e-9);
     EXPECT_EQ(engine->physicsSteps(), 0);
+}
+
+// Updates follow attachment order whatever was disabled and enabled since, and a switch made by an
+// earlier Update applies to a later behaviour in the same frame.
+TEST_F(LifecycleTest, UpdatesKeepAttachmentOrderAcrossDisablingAndEnabling) {
+    Recorder& a = Add<Recorder>(Object("A"));
+    Switcher& s = Add<Switcher>(Object("S"));
+    Recorder& b = Add<Recorder>(Object("B"));
+    Add<Recorder>(Object("C"));
+    Step();
+    auto updates = [&] {
+        std::vector<std::string> only;
+        for (const std::string& call : calls)
+            if (call.ends_with(".Update")) only.push_back(call);
+        calls.clear();
+        return only;
+    };
+    updates();
+    a.SetEnabled(false);
+    b.SetEnabled(false);
+    Step(3);
+    EXPECT_EQ(updates(), (std::vector<std::string>{"S.Update", "C.Update", "S.Update", "C.Update", "S.Update", "C.Update"}));
+    s.target = &b;
+    s.enable = true;  // B, after S, updates in the frame S enables it
+    Step();
+    EXPECT_EQ(updates(), (std::vector<std::string>{"S.Update", "B.Update", "C.Update"}));
+    a.SetEnabled(true);
+    s.target = &b;
+    s.enable = false;  // B is skipped in the frame S disables it
+    Step();
+    EXPECT_EQ(updates(), (std::vector<std::string>{"A.Update", "S.Update", "C.Update"}));
+    b.SetEnabled(true);
+    Step();
+    EXPECT_EQ(updates(), (std::vector<std::string>{"A.Update", "S.Update", "B.Update", "C.Update"}));
 }

@@ -34,6 +34,15 @@ public:
         Target->SetActive(false);
         frames.push_back(-1);
     }
+    // Notes `tag` each time it passes a wait, after a first wait of `first` seconds, then every frame.
+    Routine Tagged(std::vector<int>& order, int tag, double first) {
+        co_await WaitSeconds(first);
+        for (int i = 0; i < 2; ++i) {
+            order.push_back(tag);
+            co_await NextFrame();
+        }
+        order.push_back(tag);
+    }
     Routine DeactivatesItself() {
         co_await NextFrame();
         gameObject().SetActive(false);
@@ -126,5 +135,19 @@ TEST_F(RoutineTest, AMissingReferenceEndsTheRoutineWithItsName) {
     EXPECT_TRUE(waiter->frames.empty());
     EXPECT_TRUE(Logged("Waiter.UsesMissingTarget", LogLevel::Error));
     EXPECT_TRUE(Logged("'Target'", LogLevel::Error));
+    EXPECT_EQ(engine->routines().waitingCount(), 0u);
+}
+
+// Resumes follow the order the waits were made, not the order the routines were started: a routine
+// that waits again goes behind every wait made before it.
+TEST_F(RoutineTest, DueRoutinesResumeInTheOrderTheirWaitsWereMade) {
+    Waiter& other = Add<Waiter>(Object("V"));
+    Step();
+    std::vector<int> order;
+    waiter->StartRoutine(waiter->Tagged(order, 1, 0));       // frame 2, then every frame
+    other.StartRoutine(other.Tagged(order, 2, 2.5 / 60));    // first due in frame 4
+    Step(5);
+    // Frame 2: 1. Frame 3: 1. Frame 4: 2 waited (frame 1) before 1's last wait (frame 3).
+    EXPECT_EQ(order, (std::vector<int>{1, 1, 2, 1, 2, 2}));
     EXPECT_EQ(engine->routines().waitingCount(), 0u);
 }

@@ -259,6 +259,25 @@ TEST_F(TweenFixture, TweenWhoseTargetDiesIsDroppedWithoutItsCompletion) {
     EXPECT_TRUE(Messages(LogLevel::Error).empty());
 }
 
+// Frozen tweens skip their updates; a target destroyed meanwhile is still noticed when time runs again.
+TEST_F(TweenFixture, TweenWhoseTargetDiesWhileFrozenIsDroppedWhenTimeRunsAgain) {
+    GameObject& object = Thing();
+    GameObject& other = Thing();
+    int completions = 0;
+    Tweens::LocalMove(object.transform(), {1, 0, 0}, 1).OnComplete([&completions] { ++completions; });
+    Tweens::LocalMove(other.transform(), {1, 0, 0}, 0.5f);
+    Step(5);
+    engine->SetTimeScale(0);
+    Step();
+    Behaviour::Destroy(object);
+    Step(3);
+    engine->SetTimeScale(1);
+    Step(100);
+    EXPECT_EQ(completions, 0);
+    EXPECT_EQ(Tweens::ActiveCount(), 0);
+    EXPECT_NEAR(other.transform().localPosition().x, 1, 1e-6);
+}
+
 TEST_F(TweenFixture, HandleKillsAndQueries) {
     GameObject& object = Thing();
     int completions = 0;
