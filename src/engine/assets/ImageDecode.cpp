@@ -3,7 +3,14 @@
 #include "engine/assets/ImageAsset.h"
 
 #include <climits>
+#include <cstdlib>
 
+// The packaged decoder reads Huffman tables that a damaged JPEG never defined out of memory it does not
+// clear, and indexes with whatever it finds there. Every allocation it makes is zeroed, so an
+// undefined table is an empty one and a scan over it reads inside its table.
+#define STBI_MALLOC(size) std::calloc(1, size)
+#define STBI_REALLOC(pointer, size) std::realloc(pointer, size)
+#define STBI_FREE(pointer) std::free(pointer)
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
