@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/ScratchDataDir.h"
 #include "app/ScreenshotRun.h"
 #include "app/WindowCommands.h"
 
@@ -17,6 +18,8 @@ int RunScreenshot(const CommandLine& line, const HeadlessRunOptions& options) {
             shot.height = height;
         }
     }
+    const ScratchDataDir data(line.dataDir, "screenshot");
+    shot.run.dataDir = data.path();
     // A moment's frames are enough for the game to get to the asked time; a script may quit sooner.
     shot.run.seconds = line.at > 0 ? line.at : 1.0 / 60.0;
     const ScreenshotResult result = TakeScreenshot(shot);

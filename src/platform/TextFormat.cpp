@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
 namespace TextFormat {
 
@@ -21,9 +20,12 @@ std::string Float(float value) {
 std::string Whole(float value) { return Padded(value, 1); }
 
 std::string Padded(float value, int digits) {
-    const long long rounded = std::llround(static_cast<double>(value));
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%s%0*lld", rounded < 0 ? "-" : "", digits, std::llabs(rounded));
+    if (!std::isfinite(value)) return Float(value);
+    // Rounded in double: every float's whole part fits, where a 64-bit integer overflows past 9.2e18.
+    const double rounded = std::round(static_cast<double>(value));
+    const int width = digits < 1 ? 1 : digits > 64 ? 64 : digits;
+    char buffer[128];
+    std::snprintf(buffer, sizeof buffer, "%s%0*.0f", rounded < 0 ? "-" : "", width, std::fabs(rounded));
     return buffer;
 }
 

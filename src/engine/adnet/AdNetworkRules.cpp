@@ -1,10 +1,11 @@
 #include "engine/adnet/AdNetworkRules.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <stdexcept>
 
+#include "engine/validate/JsonCheck.h"
+#include "engine/validate/TextEscape.h"
 #include "platform/Log.h"
 
 using nlohmann::json;
@@ -53,79 +54,124 @@ std::optional<AdFormat> FormatNamed(std::string_view name) {
     return std::nullopt;
 }
 
-RewardTiming TimingNamed(const std::string& name) {
+// A problem in the document, located by its path ("units.<id>.fillRate"); caught in ParseAdNetworkRules.
+struct RuleError : std::invalid_argument {
+    RuleError(const std::string& where, const std::string& what) : std::invalid_argument(where + ": " + what) {}
+};
+
+const json& ObjectAt(const json& value, const std::string& where) {
+    if (!value.is_object()) throw RuleError(where, std::string("expected an object, got ") + JsonCheck::Kind(value));
+    return value;
+}
+
+double NumberAt(const json& value, const std::string& where, double min, double max, const char* range) {
+    if (!value.is_number()) throw RuleError(where, std::string("expected a number, got ") + JsonCheck::Kind(value));
+    const std::optional<double> number = JsonCheck::Number(value, min, max);
+    if (!number) throw RuleError(where, std::string("must be ") + range);
+    return *number;
+}
+
+std::string StringAt(const json& value, const std::string& where) {
+    if (!value.is_string()) throw RuleError(where, std::string("expected a string, got ") + JsonCheck::Kind(value));
+    return value.get<std::string>();
+}
+
+// No rule needs more than a day of latency, or a lifetime longer than a year.
+constexpr double kMaxSeconds = 86400;
+constexpr double kMaxHours = 24 * 366;
+
+RewardTiming TimingNamed(const json& value, const std::string& where) {
+    const std::string name = StringAt(value, where);
     if (name == "beforeClose") return RewardTiming::BeforeClose;
     if (name == "afterClose") return RewardTiming::AfterClose;
     if (name == "never") return RewardTiming::Never;
-    throw std::invalid_argument("reward timing '" + name + "' is not beforeClose, afterClose or never");
+    throw RuleError(where, "'" + EscapeControl(name) + "' is not beforeClose, afterClose or never");
 }
 
 double Rate(const json& value, const std::string& where) {
-    const double rate = value.get<double>();
-    if (rate < 0 || rate > 1) throw std::invalid_argument(where + ": fillRate must be within 0 and 1");
-    return rate;
+    return NumberAt(value, where + ".fillRate", 0, 1, "within 0 and 1");
 }
 
 double Latency(const json& value, const std::string& where) {
-    const double latency = value.get<double>();
-    if (latency < 0) throw std::invalid_argument(where + ": latency must not be negative");
-    return latency;
+    return NumberAt(value, where, 0, kMaxSeconds, "from 0 to 86400 seconds");
 }
 
 void ReadFormats(const json& formats, AdNetworkRules& rules) {
-    for (const auto& [name, rule] : formats.items()) {
+    for (const auto& [name, rule] : ObjectAt(formats, "formats").items()) {
         const std::optional<AdFormat> format = FormatNamed(name);
-        if (!format) throw std::invalid_argument("unknown ad format '" + name + "'");
+        if (!format) throw RuleError("formats", "unknown ad format '" + EscapeControl(name) + "'");
+        const std::string where = "formats." + name;
         AdFormatRule& target = rules.formats[static_cast<int>(*format)];
-        if (rule.contains("latency")) target.latency = Latency(rule["latency"], name);
-        if (rule.contains("fillRate")) target.fillRate = Rate(rule["fillRate"], name);
+        ObjectAt(rule, where);
+        if (rule.contains("latency")) target.latency = Latency(rule["latency"], where + ".latency");
+        if (rule.contains("fillRate")) target.fillRate = Rate(rule["fillRate"], where);
     }
 }
 
 void ReadUnits(const json& units, AdNetworkRules& rules) {
-    for (const auto& [id, rule] : units.items()) {
+    for (const auto& [id, rule] : ObjectAt(units, "units").items()) {
+        const std::string where = "units." + EscapeControl(id);
+        ObjectAt(rule, where);
         AdUnitRule unit;
-        if (rule.contains("latency")) unit.latency = Latency(rule["latency"], id);
-        if (rule.contains("fillRate")) unit.fillRate = Rate(rule["fillRate"], id);
-        if (rule.contains("rewardTiming")) unit.rewardTiming = TimingNamed(rule["rewardTiming"].get<std::string>());
-        unit.message = rule.value("message", std::string());
+        if (rule.contains("latency")) unit.latency = Latency(rule["latency"], where + ".latency");
+        if (rule.contains("fillRate")) unit.fillRate = Rate(rule["fillRate"], where);
+        if (rule.contains("rewardTiming")) unit.rewardTiming = TimingNamed(rule["rewardTiming"], where + ".rewardTiming");
+        if (rule.contains("message")) unit.message = StringAt(rule["message"], where + ".message");
         rules.units[id] = unit;
     }
 }
 
 void ReadMessages(const json& messages, AdFailureMessages& out) {
-    out.noFill = messages.value("noFill", out.noFill);
-    out.offline = messages.value("offline", out.offline);
-    out.notLoaded = messages.value("notLoaded", out.notLoaded);
-    out.alreadyShown = messages.value("alreadyShown", out.alreadyShown);
-    out.expired = messages.value("expired", out.expired);
-    out.anotherShowing = messages.value("anotherShowing", out.anotherShowing);
+    const std::pair<const char*, std::string*> keys[] = {
+        {"noFill", &out.noFill},           {"offline", &out.offline}, {"notLoaded", &out.notLoaded},
+        {"alreadyShown", &out.alreadyShown}, {"expired", &out.expired}, {"anotherShowing", &out.anotherShowing}};
+    ObjectAt(messages, "messages");
+    for (const auto& [key, target] : keys)
+        if (messages.contains(key)) *target = StringAt(messages[key], std::string("messages.") + key);
+}
+
+std::vector<std::string> TestUnits(const json& list) {
+    if (!list.is_array()) throw RuleError("testUnits", std::string("expected a list, got ") + JsonCheck::Kind(list));
+    std::vector<std::string> units;
+    for (std::size_t i = 0; i < list.size(); ++i) units.push_back(StringAt(list[i], "testUnits[" + std::to_string(i) + "]"));
+    return units;
+}
+
+void ReadReward(const json& reward, AdNetworkRules& rules) {
+    ObjectAt(reward, "reward");
+    if (reward.contains("type")) rules.reward.type = StringAt(reward["type"], "reward.type");
+    if (reward.contains("amount"))
+        rules.reward.amount = NumberAt(reward["amount"], "reward.amount", 0, 1e9, "from 0 to 1e9");
+    if (reward.contains("timing")) rules.rewardTiming = TimingNamed(reward["timing"], "reward.timing");
+}
+
+void ReadPaid(const json& paid, AdNetworkRules& rules) {
+    ObjectAt(paid, "paid");
+    if (paid.contains("currency")) rules.paid.currencyCode = StringAt(paid["currency"], "paid.currency");
+    // Micros of the currency; anything near the 64-bit limit is a mistake, not a price.
+    if (paid.contains("value"))
+        rules.paid.value = static_cast<std::int64_t>(NumberAt(paid["value"], "paid.value", 0, 1e15, "from 0 to 1e15"));
 }
 
 void ReadDocument(const json& doc, AdNetworkRules& rules) {
     if (doc.contains("formats")) ReadFormats(doc["formats"], rules);
     if (doc.contains("units")) ReadUnits(doc["units"], rules);
-    if (doc.contains("testUnits")) rules.testUnits = doc["testUnits"].get<std::vector<std::string>>();
-    if (doc.contains("initializeLatency")) rules.initializeLatency = Latency(doc["initializeLatency"], "initialize");
-    if (doc.contains("appOpenLifetimeHours")) rules.appOpenLifetime = doc["appOpenLifetimeHours"].get<double>() * 3600.0;
-    if (doc.contains("reward")) {
-        const json& reward = doc["reward"];
-        rules.reward.type = reward.value("type", rules.reward.type);
-        rules.reward.amount = reward.value("amount", rules.reward.amount);
-        if (reward.contains("timing")) rules.rewardTiming = TimingNamed(reward["timing"].get<std::string>());
-    }
-    if (doc.contains("paid")) {
-        rules.paid.currencyCode = doc["paid"].value("currency", rules.paid.currencyCode);
-        rules.paid.value = doc["paid"].value("value", rules.paid.value);
-    }
+    if (doc.contains("testUnits")) rules.testUnits = TestUnits(doc["testUnits"]);
+    if (doc.contains("initializeLatency")) rules.initializeLatency = Latency(doc["initializeLatency"], "initializeLatency");
+    if (doc.contains("appOpenLifetimeHours"))
+        rules.appOpenLifetime =
+            NumberAt(doc["appOpenLifetimeHours"], "appOpenLifetimeHours", 0, kMaxHours, "from 0 to 8784 hours") * 3600.0;
+    if (doc.contains("reward")) ReadReward(doc["reward"], rules);
+    if (doc.contains("paid")) ReadPaid(doc["paid"], rules);
     if (doc.contains("messages")) ReadMessages(doc["messages"], rules.messages);
 }
 }  // namespace
 
 bool ParseAdNetworkRules(std::string_view text, AdNetworkRules& rules, std::string& error) {
     AdNetworkRules parsed = rules;
+    json doc;
+    if (!JsonCheck::Parse(text, doc, error)) return false;
     try {
-        const json doc = json::parse(text);
         if (!doc.is_object()) throw std::invalid_argument("the document is not an object");
         ReadDocument(doc, parsed);
     } catch (const std::exception& failure) {
@@ -138,16 +184,15 @@ bool ParseAdNetworkRules(std::string_view text, AdNetworkRules& rules, std::stri
 
 AdNetworkRules LoadAdNetworkRules(const std::string& path) {
     AdNetworkRules rules = AdNetworkRules::Defaults();
-    std::ifstream file(path);
-    if (!file) {
-        Log::Warning("Ad network rules '" + path + "' not found; using the defaults");
+    std::string text, error;
+    if (!JsonCheck::ReadFile(path, text, error)) {
+        Log::Warning("Ad network rules '" + EscapeControl(path) + "' " +
+                     (error == "cannot be read" ? "not found" : error) + "; using the defaults");
         return rules;
     }
-    std::stringstream text;
-    text << file.rdbuf();
-    std::string error;
-    if (!ParseAdNetworkRules(text.str(), rules, error))
-        Log::Warning("Ad network rules '" + path + "' are invalid (" + error + "); using the defaults");
+    if (!ParseAdNetworkRules(text, rules, error))
+        Log::Warning("Ad network rules '" + EscapeControl(path) + "' are invalid (" + EscapeControl(error) +
+                     "); using the defaults");
     return rules;
 }
 

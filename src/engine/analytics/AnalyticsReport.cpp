@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/validate/TextEscape.h"
+
 namespace {
 struct LevelCounts {
     long started = 0;
@@ -33,6 +35,7 @@ struct Tally {
     std::vector<Session> sessions;
     long events = 0;
     long users = 0;
+    long skipped = 0;  // rows with NULL or wrong-typed columns, left out of every count
 };
 
 std::optional<long> Number(std::string_view text) {
@@ -82,10 +85,16 @@ std::string Column(sqlite3_stmt* s, int i) {
 
 bool ReadEvents(sqlite3* db, Tally& tally) {
     sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT kind, event_id, status, COUNT(*) FROM events GROUP BY kind, event_id, status",
-                           -1, &s, nullptr) != SQLITE_OK)
-        return false;
+    const char* sql =
+        "SELECT kind, event_id, status, COUNT(*),"
+        " typeof(kind) = 'text' AND typeof(event_id) = 'text' AND typeof(status) = 'integer'"
+        " FROM events GROUP BY 1, 2, 3, 5";
+    if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK) return false;
     while (sqlite3_step(s) == SQLITE_ROW) {
+        if (sqlite3_column_int(s, 4) == 0) {
+            tally.skipped += static_cast<long>(sqlite3_column_int64(s, 3));
+            continue;
+        }
         const std::string kind = Column(s, 0);
         const std::string id = Column(s, 1);
         const long count = static_cast<long>(sqlite3_column_int64(s, 3));
@@ -110,9 +119,15 @@ bool ReadSessions(sqlite3* db, Tally& tally) {
         "SELECT s.number, s.started_at, s.build, (SELECT COUNT(*) FROM events e WHERE e.session = s.number)"
         " FROM sessions s ORDER BY s.number";
     if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK) return false;
-    while (sqlite3_step(s) == SQLITE_ROW)
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        if (sqlite3_column_type(s, 0) != SQLITE_INTEGER || sqlite3_column_type(s, 1) == SQLITE_NULL ||
+            sqlite3_column_type(s, 1) == SQLITE_TEXT || sqlite3_column_type(s, 1) == SQLITE_BLOB) {
+            ++tally.skipped;
+            continue;
+        }
         tally.sessions.push_back({static_cast<long>(sqlite3_column_int64(s, 0)), sqlite3_column_double(s, 1),
                                   Column(s, 2), static_cast<long>(sqlite3_column_int64(s, 3))});
+    }
     sqlite3_finalize(s);
     if (sqlite3_prepare_v2(db, "SELECT COUNT(DISTINCT user_id) FROM sessions", -1, &s, nullptr) != SQLITE_OK)
         return false;
@@ -143,6 +158,7 @@ std::string Line(const char* format, ...) {
 std::string Render(const std::string& path, const Tally& tally) {
     std::string out = "Analytics store: " + path + "\n";
     out += Line("Sessions: %zu  Users: %ld  Events: %ld", tally.sessions.size(), tally.users, tally.events);
+    if (tally.skipped > 0) out += Line("Skipped %ld damaged rows (NULL or wrong-typed values)", tally.skipped);
     out += "\nLevels       started  completed  failed  left for menu\n";
     if (tally.levels.empty()) out += "  (none)\n";
     for (const auto& [level, c] : tally.levels)
@@ -154,7 +170,7 @@ std::string Render(const std::string& path, const Tally& tally) {
     if (tally.sessions.empty()) out += "  (none)\n";
     for (const Session& s : tally.sessions)
         out += Line("  #%-4ld %s  build %-10s %6ld events", s.number, Utc(s.startedAt).c_str(),
-                    s.build.empty() ? "-" : s.build.c_str(), s.events);
+                    s.build.empty() ? "-" : EscapeControl(s.build, 40).c_str(), s.events);
     return out;
 }
 }  // namespace
@@ -168,7 +184,7 @@ std::string AnalyticsReport(const std::string& databasePath) {
         sqlite3_close(db);
         return "No analytics recorded yet at " + databasePath + "\n";
     }
-    sqlite3_busy_timeout(db, 2000);
+    sqlite3_busy_timeout(db, 10000);
     Tally tally;
     const bool ok = ReadEvents(db, tally) && ReadSessions(db, tally);
     std::string text = ok ? Render(databasePath, tally)

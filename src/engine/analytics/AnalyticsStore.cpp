@@ -2,13 +2,22 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <random>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "engine/validate/KeepAside.h"
+#include "engine/validate/TextEscape.h"
 
 namespace {
 constexpr auto kCommitInterval = std::chrono::milliseconds(250);
+constexpr int kBusyTimeoutMs = 10000;
+constexpr int kStartRetryMs = 20;
 
 const char* kSchema =
     "CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value TEXT NOT NULL);"
@@ -59,13 +68,18 @@ std::string AnalyticsDatabasePath(const std::string& dataDir) {
 
 AnalyticsStore::AnalyticsStore(const std::string& path, std::function<void(const std::string&)> problem)
     : openProblem_(std::move(problem)) {
-    if (!Open(path) && !ReopenAfterSettingAside(path)) {
+    if (!Open(path) && !ReopenAfterSettingAside(path, false)) {
         Report("Analytics store '" + path + "' could not be opened (" + LastError() +
                "); events are kept in memory only");
         Close();
         Open({});
+    } else if (!path.empty() && !SchemaIsOurs()) {
+        if (!ReopenAfterSettingAside(path, true)) {
+            Report("Analytics store '" + path + "' holds other tables and could not be moved aside; events are kept in memory only");
+            Close();
+            Open({});
+        }
     }
-    LoadOrCreateUserId();
     StartSession();
     batch_.reserve(4096);
     writer_ = std::thread([this] { WriterLoop(); });
@@ -89,21 +103,42 @@ void AnalyticsStore::Close() {
 }
 
 void AnalyticsStore::Report(const std::string& text) {
-    if (openProblem_) openProblem_(text);
+    if (openProblem_) openProblem_(EscapeControl(text, 2048));
 }
 
-// A file that is not a database (or is damaged) is kept aside for inspection and a new one started;
-// any other failure (a busy or unwritable file) leaves the file alone.
-bool AnalyticsStore::ReopenAfterSettingAside(const std::string& path) {
+// A file that is not a database (or is damaged), or a database of someone else's tables, is kept
+// aside under a numbered name for inspection and a new one started; any other failure (a busy or
+// unwritable file) leaves the file alone.
+bool AnalyticsStore::ReopenAfterSettingAside(const std::string& path, bool foreign) {
     const int code = db_ ? sqlite3_errcode(db_) : SQLITE_NOMEM;
-    if (path.empty() || (code != SQLITE_NOTADB && code != SQLITE_CORRUPT)) return false;
+    if (path.empty() || (!foreign && code != SQLITE_NOTADB && code != SQLITE_CORRUPT)) return false;
     Close();
-    const std::string aside = path + ".corrupt";
-    if (std::rename(path.c_str(), aside.c_str()) != 0) return false;
+    const std::string aside = KeepAside(path, AsideMode::Move, foreign ? ".foreign" : ".corrupt");
+    if (aside.empty()) return false;
     std::rename((path + "-wal").c_str(), (aside + "-wal").c_str());
     std::remove((path + "-shm").c_str());
-    Report("Analytics store '" + path + "' was damaged; kept it as '" + aside + "' and started a new one");
+    Report("Analytics store '" + path + (foreign ? "' holds tables of another program" : "' was damaged") +
+           "; kept it as '" + aside + "' and started a new one");
     return Open(path);
+}
+
+// Tables of the same names but other columns would refuse every insert.
+bool AnalyticsStore::SchemaIsOurs() {
+    const std::pair<const char*, std::vector<std::string>> tables[] = {
+        {"meta", {"key", "value"}},
+        {"sessions", {"number", "user_id", "started_at", "game_key", "build"}},
+        {"events", {"id", "session", "user_id", "time", "session_time", "kind", "event_id", "status"}}};
+    for (const auto& [table, columns] : tables) {
+        Statement info(db_, (std::string("PRAGMA table_info(") + table + ")").c_str());
+        std::vector<std::string> found;
+        while (sqlite3_step(info.get()) == SQLITE_ROW) {
+            const unsigned char* name = sqlite3_column_text(info.get(), 1);
+            if (name) found.emplace_back(reinterpret_cast<const char*>(name));
+        }
+        for (const std::string& column : columns)
+            if (std::find(found.begin(), found.end(), column) == found.end()) return false;
+    }
+    return true;
 }
 
 bool AnalyticsStore::Open(const std::string& path) {
@@ -114,42 +149,66 @@ bool AnalyticsStore::Open(const std::string& path) {
     }
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
     if (sqlite3_open_v2(path.empty() ? ":memory:" : path.c_str(), &db_, flags, nullptr) != SQLITE_OK) return false;
-    sqlite3_busy_timeout(db_, 2000);
-    if (!path.empty()) {
-        // With the write-ahead log a committed transaction survives the process being killed.
-        if (sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr) !=
-            SQLITE_OK)
-            return false;
-    }
-    return sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr) == SQLITE_OK;
+    // Other instances on the same data folder take turns through SQLite's locks; waiting this long
+    // for one to finish its commit is better than losing a batch.
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    // With the write-ahead log a committed transaction survives the process being killed.
+    if (!path.empty() && !RetryWhileBusy("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;")) return false;
+    return RetryWhileBusy(kSchema);
 }
 
-void AnalyticsStore::Exec(const char* sql) {
-    char* error = nullptr;
-    if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-        Problem(std::string("Analytics store: ") + (error ? error : "unknown error"));
-        sqlite3_free(error);
+// Two instances switching a new file to the write-ahead log are both told "busy" at once, without
+// the busy timeout being consulted, so the start-up steps are tried again for a while.
+bool AnalyticsStore::RetryWhileBusy(const char* sql) {
+    for (int attempt = 0;; ++attempt) {
+        const int code = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+        if (code == SQLITE_OK) return true;
+        if ((code & 0xff) != SQLITE_BUSY && (code & 0xff) != SQLITE_LOCKED) return false;
+        if (attempt * kStartRetryMs >= kBusyTimeoutMs) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(kStartRetryMs));
     }
 }
 
-void AnalyticsStore::LoadOrCreateUserId() {
-    Statement read(db_, "SELECT value FROM meta WHERE key = 'user_id'");
+// The user id is read, and made when missing (or damaged), in one write transaction, so two
+// instances starting at once agree on it, and it is saved before any event names it.
+bool AnalyticsStore::LoadOrCreateUserId() {
+    Statement read(db_, "SELECT value FROM meta WHERE key = 'user_id' AND typeof(value) = 'text' AND value != ''");
     if (sqlite3_step(read.get()) == SQLITE_ROW) {
         userId_ = reinterpret_cast<const char*>(sqlite3_column_text(read.get(), 0));
-        return;
+        return true;
     }
     userId_ = NewUserId();
-    Statement write(db_, "INSERT INTO meta(key, value) VALUES('user_id', ?1)");
+    Statement write(db_, "INSERT OR REPLACE INTO meta(key, value) VALUES('user_id', ?1)");
     write.Text(1, userId_);
-    if (sqlite3_step(write.get()) != SQLITE_DONE) Problem("Analytics store: the user id could not be saved");
+    return sqlite3_step(write.get()) == SQLITE_DONE;
 }
 
-void AnalyticsStore::StartSession() {
+bool AnalyticsStore::InsertSession() {
     Statement insert(db_, "INSERT INTO sessions(user_id, started_at) VALUES(?1, ?2)");
     insert.Text(1, userId_);
     sqlite3_bind_double(insert.get(), 2, Now());
-    if (sqlite3_step(insert.get()) != SQLITE_DONE) Problem("Analytics store: the session could not be saved");
+    if (sqlite3_step(insert.get()) != SQLITE_DONE) return false;
     session_ = static_cast<int>(sqlite3_last_insert_rowid(db_));
+    return true;
+}
+
+// The user id and the session row go in together; if the database is too busy even for that, the
+// first batch of events tries again before writing any event.
+void AnalyticsStore::StartSession() {
+    std::lock_guard lock(dbMutex_);
+    identitySaved_ = SaveIdentity();
+    if (!identitySaved_) Problem("Analytics store: the user id and session could not be saved yet (" + LastError() + ")");
+}
+
+bool AnalyticsStore::SaveIdentity() {
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        if (userId_.empty()) userId_ = NewUserId();
+        return false;
+    }
+    if (LoadOrCreateUserId() && InsertSession() && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK)
+        return true;
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
 }
 
 void AnalyticsStore::SetSessionKeys(const std::string& gameKey, const std::string& build) {
@@ -185,7 +244,7 @@ std::vector<std::string> AnalyticsStore::TakeProblems() {
 
 void AnalyticsStore::Problem(std::string text) {
     std::lock_guard lock(mutex_);
-    problems_.push_back(std::move(text));
+    problems_.push_back(EscapeControl(text, 2048));
 }
 
 void AnalyticsStore::WriterLoop() {
@@ -211,7 +270,17 @@ void AnalyticsStore::WriterLoop() {
 // One transaction per batch: a few thousand rows commit in a millisecond or two.
 void AnalyticsStore::WriteBatch(std::vector<StoredAnalyticsEvent>& batch) {
     std::lock_guard db(dbMutex_);
-    Exec("BEGIN");
+    if (!identitySaved_ && !(identitySaved_ = SaveIdentity())) {
+        Problem("Analytics store: " + std::to_string(batch.size()) +
+                " events could not be saved (the user id could not be saved: " + LastError() + ")");
+        return;
+    }
+    for (int attempt = 0; attempt < 3; ++attempt)
+        if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK) return InsertBatch(batch);
+    Problem("Analytics store: " + std::to_string(batch.size()) + " events could not be saved (" + LastError() + ")");
+}
+
+void AnalyticsStore::InsertBatch(std::vector<StoredAnalyticsEvent>& batch) {
     Statement insert(db_,
                      "INSERT INTO events(session, user_id, time, session_time, kind, event_id, status)"
                      " VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)");

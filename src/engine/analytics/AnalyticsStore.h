@@ -47,22 +47,27 @@ public:
     std::vector<std::string> TakeProblems();
 
 private:
+    bool RetryWhileBusy(const char* sql);
     bool Open(const std::string& path);
-    bool ReopenAfterSettingAside(const std::string& path);
+    bool ReopenAfterSettingAside(const std::string& path, bool foreign);
+    bool SchemaIsOurs();
     void Close();
     std::string LastError() const;
     void Report(const std::string& text);
-    void LoadOrCreateUserId();
+    bool LoadOrCreateUserId();
+    bool InsertSession();
+    bool SaveIdentity();
     void StartSession();
     void WriterLoop();
     void WriteBatch(std::vector<StoredAnalyticsEvent>& batch);
-    void Exec(const char* sql);
+    void InsertBatch(std::vector<StoredAnalyticsEvent>& batch);
     void Problem(std::string text);
 
     sqlite3* db_ = nullptr;
     std::mutex dbMutex_;  // one statement sequence on the connection at a time
     std::string userId_;
     int session_ = 0;
+    bool identitySaved_ = false;
 
     std::mutex mutex_;
     std::condition_variable wake_;

@@ -1,8 +1,9 @@
 #include "engine/content/SceneLoader.h"
 
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+
+#include "engine/validate/JsonCheck.h"
 
 #include "engine/content/ContentPaths.h"
 #include "platform/ComponentType.h"
@@ -30,28 +31,31 @@ struct SceneLoader::BuildContext {
 };
 
 namespace {
-const char* JsonKind(const json& value) {
-    switch (value.type()) {
-        case json::value_t::null: return "null";
-        case json::value_t::boolean: return "a boolean";
-        case json::value_t::number_integer:
-        case json::value_t::number_unsigned: return "an integer";
-        case json::value_t::number_float: return "a number";
-        case json::value_t::string: return "a string";
-        case json::value_t::array: return "a list";
-        case json::value_t::object: return "an object";
-        default: return "something else";
-    }
+constexpr std::size_t kMaxExpandedObjects = 200'000;  // the largest level has a few thousand
+constexpr std::size_t kMaxPrefabNesting = 64;
+
+const char* JsonKind(const json& value) { return JsonCheck::Kind(value); }
+
+std::string StringAt(const json& node, const char* key) {
+    if (!node.is_object()) return {};
+    auto found = node.find(key);
+    return found != node.end() && found->is_string() ? found->get<std::string>() : std::string();
 }
 
-bool IsNumberArray(const json& value, std::size_t minSize, std::size_t maxSize) {
-    if (!value.is_array() || value.size() < minSize || value.size() > maxSize) return false;
+enum class Numbers { Fit, WrongShape, OutOfRange };
+
+// A list of `minSize` to `maxSize` numbers that each fit a float.
+Numbers FloatList(const json& value, std::size_t minSize, std::size_t maxSize, float* out) {
+    if (!value.is_array() || value.size() < minSize || value.size() > maxSize) return Numbers::WrongShape;
     for (const json& item : value)
-        if (!item.is_number()) return false;
-    return true;
+        if (!item.is_number()) return Numbers::WrongShape;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const std::optional<float> number = JsonCheck::Float(value[i]);
+        if (!number) return Numbers::OutOfRange;
+        out[i] = *number;
+    }
+    return Numbers::Fit;
 }
-
-Vector3 ToVector(const json& value) { return {value[0].get<float>(), value[1].get<float>(), value[2].get<float>()}; }
 
 bool Allowed(const std::string& key, std::initializer_list<const char*> keys) {
     for (const char* allowed : keys)
@@ -59,47 +63,61 @@ bool Allowed(const std::string& key, std::initializer_list<const char*> keys) {
     return false;
 }
 
-void MergeInto(json& base, const json& over);
+void MergeInto(json& base, json&& over);
 
-void MergeComponents(json& base, const json& over) {
+void MergeComponents(json& base, json&& over) {
     std::vector<bool> used(base.size(), false);
-    for (const json& component : over) {
+    for (json& component : over) {
+        const std::string type = StringAt(component, "type");
         bool merged = false;
         for (std::size_t i = 0; i < base.size() && !merged; ++i) {
-            if (used[i] || !component.contains("type") || base[i].value("type", "") != component["type"]) continue;
+            if (used[i] || type.empty() || StringAt(base[i], "type") != type) continue;
             used[i] = merged = true;
             for (auto& [key, value] : component.items()) {
                 if (key == "fields" && value.is_object() && base[i].contains("fields") && base[i]["fields"].is_object())
-                    for (auto& [field, fieldValue] : value.items()) base[i]["fields"][field] = fieldValue;
-                else base[i][key] = value;
+                    for (auto& [field, fieldValue] : value.items()) base[i]["fields"][field] = std::move(fieldValue);
+                else base[i][key] = std::move(value);
             }
         }
-        if (!merged) base.push_back(component);
+        if (!merged) base.push_back(std::move(component));
     }
 }
 
-void MergeChildren(json& base, const json& over) {
-    for (const json& child : over) {
+void MergeChildren(json& base, json&& over) {
+    for (json& child : over) {
+        const std::string name = StringAt(child, "name");
         bool merged = false;
-        for (json& existing : base)
-            if (!merged && child.contains("name") && existing.value("name", "") == child["name"] && !child.contains("prefab")) {
-                MergeInto(existing, child);
-                merged = true;
-            }
-        if (!merged) base.push_back(child);
+        if (!name.empty() && !child.contains("prefab"))
+            for (json& existing : base)
+                if (!merged && existing.is_object() && StringAt(existing, "name") == name) {
+                    MergeInto(existing, std::move(child));
+                    merged = true;
+                }
+        if (!merged) base.push_back(std::move(child));
     }
 }
 
 // An instance's keys override its prefab's; components match by type, children by name.
-void MergeInto(json& base, const json& over) {
+void MergeInto(json& base, json&& over) {
+    if (!base.is_object() || !over.is_object()) return;
     for (auto& [key, value] : over.items()) {
         if (key == "prefab") continue;
         if (key == "components" && value.is_array() && base.contains(key) && base[key].is_array())
-            MergeComponents(base[key], value);
+            MergeComponents(base[key], std::move(value));
         else if (key == "children" && value.is_array() && base.contains(key) && base[key].is_array())
-            MergeChildren(base[key], value);
-        else base[key] = value;
+            MergeChildren(base[key], std::move(value));
+        else base[key] = std::move(value);
     }
+}
+
+// What a prefab instance that could not be expanded becomes: its error is already listed, so the
+// builder skips it instead of adding "needs a name" for it.
+json Dropped() { return json(json::value_t::discarded); }
+
+std::string Chain(const std::vector<std::string>& prefabs, const std::string& last) {
+    std::string text;
+    for (const std::string& name : prefabs) text += name + " -> ";
+    return text + last;
 }
 }  // namespace
 
@@ -113,20 +131,10 @@ bool SceneLoader::Has(std::string_view name) const {
 }
 
 bool SceneLoader::ReadFile(const std::string& path, const std::string& label, json& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        errors_.push_back({label, "", "", "cannot be read"});
-        return false;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    try {
-        out = json::parse(text.str());
-    } catch (const json::parse_error& error) {
-        errors_.push_back({label, "", "", std::string("is not valid JSON: ") + error.what()});
-        return false;
-    }
-    return true;
+    std::string error;
+    if (JsonCheck::ReadJsonFile(path, out, error)) return true;
+    errors_.push_back({label, "", "", error});
+    return false;
 }
 
 bool SceneLoader::Build(std::string_view name, Engine& engine) {
@@ -136,7 +144,7 @@ bool SceneLoader::Build(std::string_view name, Engine& engine) {
     json document;
     bool built = false;
     if (!path) errors_.push_back({label, "", "", "is not a plain scene name inside the content folder"});
-    else if (ReadFile(*path, label, document)) built = BuildDocument(document, label, engine);
+    else if (ReadFile(*path, label, document)) built = BuildGuarded(document, label, engine);
     for (const ContentError& error : errors_) engine.Write(LogLevel::Error, "Content error: " + error.Text());
     return built && errors_.empty();
 }
@@ -157,13 +165,26 @@ std::vector<ContentError> SceneLoader::CheckPrefab(std::string_view prefabName, 
     const bool wasBuilding = engine.building();
     engine.SetBuilding(true);
     const std::size_t first = engine.objects().size();
-    BuildDocument(document, "prefabs/" + std::string(prefabName) + ".json", engine);
+    BuildGuarded(document, "prefabs/" + std::string(prefabName) + ".json", engine);
     engine.DiscardObjectsFrom(first);
     engine.SetBuilding(wasBuilding);
     return errors_;
 }
 
-bool SceneLoader::BuildDocument(const json& document, const std::string& file, Engine& engine) {
+// The checks above should leave nothing to throw; should one slip through, the load fails with a
+// message instead of taking the process down.
+bool SceneLoader::BuildGuarded(json& document, const std::string& file, Engine& engine) {
+    const std::size_t first = engine.objects().size();
+    try {
+        return BuildDocument(document, file, engine);
+    } catch (const std::exception& failure) {
+        engine.DiscardObjectsFrom(first);
+        errors_.push_back({file, "", "", std::string("could not be loaded: ") + failure.what()});
+        return false;
+    }
+}
+
+bool SceneLoader::BuildDocument(json& document, const std::string& file, Engine& engine) {
     BuildContext context{file, engine, engine.objects().size(), {}};
     if (!document.is_object() || !document.contains("objects") || !document["objects"].is_array()) {
         Fail(context, "", "objects", "a scene file is an object with a list \"objects\"");
@@ -171,10 +192,13 @@ bool SceneLoader::BuildDocument(const json& document, const std::string& file, E
     }
     for (auto& [key, value] : document.items())
         if (!Allowed(key, {"objects", "comment"})) Fail(context, "", key, "unknown key");
-    for (const json& node : document["objects"]) {
-        const json expanded = Expand(node, file, node.value("name", "?"), 0);
-        BuildObject(expanded, nullptr, context);
+    expandedObjects_ = 0;
+    std::vector<std::string> chain;
+    for (json& node : document["objects"]) {
+        const json expanded = Expand(std::move(node), file, "", chain);
+        if (!expanded.is_discarded()) BuildObject(expanded, nullptr, context);
     }
+    if (!errors_.empty()) context.failed = true;
     ResolveReferences(context);
     if (context.failed) engine.DiscardObjectsFrom(context.firstObject);
     return !context.failed;
@@ -193,27 +217,50 @@ const json* SceneLoader::Prefab(std::string_view name, const std::string& file, 
     return &prefabs_.emplace(std::string(name), std::move(document)).first->second;
 }
 
-json SceneLoader::Expand(const json& node, const std::string& file, const std::string& objectPath, int depth) {
+// Replaces prefab instances by their prefab with the instance's keys merged over it. The node is
+// moved through, never copied, so deep nesting costs memory in proportion to the file; `chain` holds
+// the prefabs being expanded, so a prefab that contains itself is named instead of followed.
+json SceneLoader::Expand(json node, const std::string& file, const std::string& parentPath,
+                         std::vector<std::string>& chain) {
     if (!node.is_object()) return node;
-    json result;
-    if (node.contains("prefab")) {
-        if (depth > 16) {
-            errors_.push_back({file, objectPath, "prefab", "prefabs nest too deeply (a prefab contains itself?)"});
-            return json::object();
-        }
-        const json& name = node["prefab"];
-        const json* base = name.is_string() ? Prefab(name.get<std::string>(), file, objectPath) : nullptr;
-        if (!name.is_string()) errors_.push_back({file, objectPath, "prefab", "expected a prefab name"});
-        if (base == nullptr) return json::object();
-        result = Expand(*base, "prefabs/" + name.get<std::string>() + ".json", objectPath, depth + 1);
-        MergeInto(result, node);
-    } else {
-        result = node;
+    std::string name = StringAt(node, "name");
+    if (name.empty()) name = StringAt(node, "prefab");
+    const std::string objectPath = (parentPath.empty() ? "" : parentPath + "/") + (name.empty() ? "?" : name);
+    if (++expandedObjects_ > kMaxExpandedObjects) {
+        if (expandedObjects_ == kMaxExpandedObjects + 1)
+            errors_.push_back({file, objectPath, "prefab",
+                               "prefabs expand to more than " + std::to_string(kMaxExpandedObjects) + " objects"});
+        return Dropped();
     }
-    if (result.contains("children") && result["children"].is_array())
-        for (json& child : result["children"])
-            child = Expand(child, file, objectPath + "/" + child.value("name", "?"), depth + 1);
-    return result;
+    if (node.contains("prefab")) {
+        const json& nameValue = node["prefab"];
+        if (!nameValue.is_string()) {
+            errors_.push_back({file, objectPath, "prefab", std::string("expected a prefab name, got ") + JsonKind(nameValue)});
+            return Dropped();
+        }
+        const std::string prefab = nameValue.get<std::string>();
+        if (std::find(chain.begin(), chain.end(), prefab) != chain.end()) {
+            errors_.push_back({file, objectPath, "prefab", "prefab cycle: " + Chain(chain, prefab)});
+            return Dropped();
+        }
+        if (chain.size() >= kMaxPrefabNesting) {
+            errors_.push_back({file, objectPath, "prefab", "prefabs nest more than " +
+                                                               std::to_string(kMaxPrefabNesting) + " deep"});
+            return Dropped();
+        }
+        const json* base = Prefab(prefab, file, objectPath);
+        if (base == nullptr) return Dropped();
+        chain.push_back(prefab);
+        json result = Expand(*base, "prefabs/" + prefab + ".json", parentPath, chain);
+        chain.pop_back();
+        MergeInto(result, std::move(node));
+        node = std::move(result);
+        if (!node.is_object()) return node;
+    }
+    auto children = node.find("children");
+    if (children != node.end() && children->is_array())
+        for (json& child : *children) child = Expand(std::move(child), file, objectPath, chain);
+    return node;
 }
 
 void SceneLoader::Fail(BuildContext& context, const std::string& object, const std::string& field,
@@ -240,8 +287,8 @@ GameObject* SceneLoader::BuildObject(const json& node, GameObject* parent, Build
         else Fail(context, path, "tag", std::string("expected a string, got ") + JsonKind(node["tag"]));
     }
     if (node.contains("layer")) {
-        const json& layer = node["layer"];
-        if (layer.is_number_integer() && layer.get<int>() >= 0 && layer.get<int>() < 32) object.SetLayer(layer.get<int>());
+        const std::optional<int> layer = JsonCheck::Int32(node["layer"]);
+        if (layer && *layer >= 0 && *layer < 32) object.SetLayer(*layer);
         else Fail(context, path, "layer", "expected a layer number from 0 to 31");
     }
     if (node.contains("active")) {
@@ -257,7 +304,8 @@ GameObject* SceneLoader::BuildObject(const json& node, GameObject* parent, Build
     if (node.contains("children")) {
         if (!node["children"].is_array()) Fail(context, path, "children", "expected a list");
         else
-            for (const json& child : node["children"]) BuildObject(child, &object, context);
+            for (const json& child : node["children"])
+                if (!child.is_discarded()) BuildObject(child, &object, context);
     }
     return &object;
 }
@@ -265,19 +313,28 @@ GameObject* SceneLoader::BuildObject(const json& node, GameObject* parent, Build
 void SceneLoader::SetTransform(const json& node, GameObject& object, BuildContext& context) {
     const std::string path = object.Path();
     Transform& transform = object.transform();
-    if (node.contains("position")) {
-        if (IsNumberArray(node["position"], 3, 3)) transform.SetLocalPosition(ToVector(node["position"]));
-        else Fail(context, path, "position", "expected [x, y, z]");
-    }
-    if (node.contains("rotation")) {
-        if (IsNumberArray(node["rotation"], 3, 3)) transform.SetLocalEulerAngles(ToVector(node["rotation"]));
-        else Fail(context, path, "rotation", "expected Euler angles [x, y, z] in degrees");
-    }
+    float v[3];
+    auto vector = [&](const char* key, const char* shape) -> bool {
+        const Numbers fit = FloatList(node[key], 3, 3, v);
+        if (fit == Numbers::WrongShape) Fail(context, path, key, shape);
+        if (fit == Numbers::OutOfRange) Fail(context, path, key, "a number is out of range for a float");
+        return fit == Numbers::Fit;
+    };
+    if (node.contains("position") && vector("position", "expected [x, y, z]"))
+        transform.SetLocalPosition({v[0], v[1], v[2]});
+    if (node.contains("rotation") && vector("rotation", "expected Euler angles [x, y, z] in degrees"))
+        transform.SetLocalEulerAngles({v[0], v[1], v[2]});
     if (node.contains("scale")) {
         const json& scale = node["scale"];
-        if (scale.is_number()) transform.SetLocalScale(Vector3::one() * scale.get<float>());
-        else if (IsNumberArray(scale, 3, 3)) transform.SetLocalScale(ToVector(scale));
-        else Fail(context, path, "scale", "expected a number or [x, y, z]");
+        if (scale.is_number()) {
+            const std::optional<float> uniform = JsonCheck::Float(scale);
+            if (uniform) transform.SetLocalScale(Vector3::one() * *uniform);
+            else Fail(context, path, "scale", "a number is out of range for a float");
+        } else if (scale.is_array()) {
+            if (vector("scale", "expected a number or [x, y, z]")) transform.SetLocalScale({v[0], v[1], v[2]});
+        } else {
+            Fail(context, path, "scale", "expected a number or [x, y, z]");
+        }
     }
 }
 
@@ -336,30 +393,33 @@ void SceneLoader::WriteField(const FieldType& type, void* storage, const json& v
             else wrong("a boolean");
             return;
         case FieldKind::Int:
-            if (value.is_number_integer()) *static_cast<int*>(storage) = value.get<int>();
-            else wrong("an integer");
+            if (!value.is_number_integer()) wrong("an integer");
+            else if (const std::optional<int> number = JsonCheck::Int32(value)) *static_cast<int*>(storage) = *number;
+            else Fail(context, path, field, "integer out of the 32-bit range");
             return;
         case FieldKind::Float:
-            if (value.is_number()) *static_cast<float*>(storage) = value.get<float>();
-            else wrong("a number");
+            if (!value.is_number()) wrong("a number");
+            else if (const std::optional<float> number = JsonCheck::Float(value)) *static_cast<float*>(storage) = *number;
+            else Fail(context, path, field, "a number is out of range for a float");
             return;
         case FieldKind::String:
             if (value.is_string()) *static_cast<std::string*>(storage) = value.get<std::string>();
             else wrong("a string");
             return;
         case FieldKind::Vector3:
-            if (IsNumberArray(value, 3, 3)) *static_cast<Vector3*>(storage) = ToVector(value);
-            else wrong("[x, y, z]");
+        case FieldKind::Color: {
+            const bool isColor = type.kind == FieldKind::Color;
+            float v[4] = {0, 0, 0, 1};
+            const Numbers fit = FloatList(value, 3, isColor ? 4 : 3, v);
+            if (fit == Numbers::WrongShape) wrong(isColor ? "[r, g, b] or [r, g, b, a]" : "[x, y, z]");
+            else if (fit == Numbers::OutOfRange) Fail(context, path, field, "a number is out of range for a float");
+            else if (isColor) *static_cast<Color*>(storage) = Color(v[0], v[1], v[2], v[3]);
+            else *static_cast<Vector3*>(storage) = Vector3(v[0], v[1], v[2]);
             return;
-        case FieldKind::Color:
-            if (IsNumberArray(value, 3, 4))
-                *static_cast<Color*>(storage) = Color(value[0].get<float>(), value[1].get<float>(), value[2].get<float>(),
-                                                      value.size() == 4 ? value[3].get<float>() : 1.0f);
-            else wrong("[r, g, b] or [r, g, b, a]");
-            return;
+        }
         case FieldKind::Enum: {
             int number = -1;
-            if (value.is_number_integer()) number = value.get<int>();
+            if (value.is_number_integer()) number = JsonCheck::Int32(value).value_or(-1);
             else if (value.is_string() && type.enumNames)
                 for (std::size_t i = 0; i < type.enumNames->size(); ++i)
                     if (value.get<std::string>() == (*type.enumNames)[i]) number = static_cast<int>(i);
@@ -436,8 +496,16 @@ bool ToArgument(ArgumentKind kind, const json& value, MethodArgument& out) {
     switch (kind) {
         case ArgumentKind::None: return value.is_null();
         case ArgumentKind::Bool: out.b = value.is_boolean() && value.get<bool>(); return value.is_boolean();
-        case ArgumentKind::Int: out.i = value.is_number_integer() ? value.get<int>() : 0; return value.is_number_integer();
-        case ArgumentKind::Float: out.f = value.is_number() ? value.get<float>() : 0; return value.is_number();
+        case ArgumentKind::Int: {
+            const std::optional<int> number = JsonCheck::Int32(value);
+            out.i = number.value_or(0);
+            return number.has_value();
+        }
+        case ArgumentKind::Float: {
+            const std::optional<float> number = JsonCheck::Float(value);
+            out.f = number.value_or(0);
+            return number.has_value();
+        }
         case ArgumentKind::String: out.s = value.is_string() ? value.get<std::string>() : ""; return value.is_string();
         case ArgumentKind::Object: return value.is_string();  // a path, resolved with the other references
     }

@@ -31,9 +31,11 @@ private:
     struct PendingReference;
     struct BuildContext;
 
-    bool BuildDocument(const nlohmann::json& document, const std::string& file, Engine& engine);
+    bool BuildGuarded(nlohmann::json& document, const std::string& file, Engine& engine);
+    bool BuildDocument(nlohmann::json& document, const std::string& file, Engine& engine);
     bool ReadFile(const std::string& path, const std::string& label, nlohmann::json& out);
-    nlohmann::json Expand(const nlohmann::json& node, const std::string& file, const std::string& objectPath, int depth);
+    nlohmann::json Expand(nlohmann::json node, const std::string& file, const std::string& parentPath,
+                          std::vector<std::string>& chain);
     const nlohmann::json* Prefab(std::string_view name, const std::string& file, const std::string& objectPath);
     GameObject* BuildObject(const nlohmann::json& node, GameObject* parent, BuildContext& context);
     void SetTransform(const nlohmann::json& node, GameObject& object, BuildContext& context);
@@ -48,4 +50,5 @@ private:
     const ComponentRegistry& registry_;
     std::map<std::string, nlohmann::json, std::less<>> prefabs_;
     std::vector<ContentError> errors_;
+    std::size_t expandedObjects_ = 0;
 };

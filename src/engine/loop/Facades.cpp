@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/loop/Engine.h"
+#include "engine/validate/TextEscape.h"
 #include "platform/Application.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
@@ -83,18 +84,20 @@ bool OpenURL(std::string_view address) {
     if (engine == nullptr) return false;
     switch (ClassifyAddress(address)) {
         case AddressKind::Refused:
-            engine->Write(LogLevel::Warning, "OpenURL refused '" + std::string(address) +
+            engine->Write(LogLevel::Warning, "OpenURL refused '" + EscapeControl(address) +
                                                  "': only http, https and market addresses are opened");
             return false;
         case AddressKind::Market:
             // No app store exists on a desktop: say what would have opened.
-            engine->Write(LogLevel::Message, "Store page requested: " + std::string(address));
+            engine->Write(LogLevel::Message, "Store page requested: " + EscapeControl(address));
             for (auto& listener : engine->addressListeners) listener(address);
             return true;
         case AddressKind::Web:
             for (auto& listener : engine->addressListeners) listener(address);
-            engine->urlOpener().Open(address);
-            return true;
+            std::string failure;
+            if (engine->urlOpener().Open(address, failure)) return true;
+            engine->Write(LogLevel::Warning, "OpenURL failed for '" + EscapeControl(address) + "': " + EscapeControl(failure));
+            return false;
     }
     return false;
 }

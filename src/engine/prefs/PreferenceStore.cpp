@@ -3,11 +3,18 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <random>
+#include <vector>
+
+#include "engine/validate/JsonCheck.h"
+#include "engine/validate/KeepAside.h"
+#include "engine/validate/TextEscape.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -19,30 +26,70 @@ json ToJson(const PreferenceStore::Value& value) {
     return json{{"string", std::get<std::string>(value)}};
 }
 
-bool FromJson(const json& node, PreferenceStore::Value& out) {
-    if (!node.is_object() || node.size() != 1) return false;
-    if (node.contains("int") && node["int"].is_number_integer()) { out = node["int"].get<int>(); return true; }
-    if (node.contains("float") && node["float"].is_number()) { out = node["float"].get<float>(); return true; }
-    if (node.contains("string") && node["string"].is_string()) { out = node["string"].get<std::string>(); return true; }
-    return false;
+// Why an entry cannot be read, or empty when `out` holds its value.
+std::string FromJson(const json& node, PreferenceStore::Value& out) {
+    if (!node.is_object() || node.size() != 1) return "is not {\"int\"|\"float\"|\"string\": value}";
+    const std::string& kind = node.begin().key();
+    const json& value = node.begin().value();
+    if (kind == "int") {
+        if (!value.is_number_integer()) return std::string("int holds ") + JsonCheck::Kind(value);
+        const std::optional<int> number = JsonCheck::Int32(value);
+        if (!number) return "int is out of the 32-bit range";
+        out = *number;
+        return {};
+    }
+    if (kind == "float") {
+        if (!value.is_number()) return std::string("float holds ") + JsonCheck::Kind(value);
+        const std::optional<float> number = JsonCheck::Float(value);
+        if (!number) return "float is out of range";
+        out = *number;
+        return {};
+    }
+    if (kind == "string") {
+        if (!value.is_string()) return std::string("string holds ") + JsonCheck::Kind(value);
+        out = value.get<std::string>();
+        return {};
+    }
+    return "has an unknown kind";
 }
 
-// Writes `text` to `path` through a temporary file so a crash never leaves half a file.
-bool WriteAtomically(const std::string& path, const std::string& text) {
-    const std::string temporary = path + ".tmp";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0) return false;
+// A temporary name of this process's own, so two instances saving at once never share one file.
+std::string TemporaryName(const std::string& path) {
+    std::random_device device;
+    char suffix[48];
+    std::snprintf(suffix, sizeof suffix, ".tmp.%ld.%08x%08x", static_cast<long>(::getpid()), device(), device());
+    return path + suffix;
+}
+
+bool WriteAll(int fd, const std::string& text) {
     std::size_t written = 0;
     while (written < text.size()) {
         const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n <= 0) { ::close(fd); ::unlink(temporary.c_str()); return false; }
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
         written += static_cast<std::size_t>(n);
     }
-    const bool synced = ::fsync(fd) == 0;
+    return true;
+}
+
+// Writes `text` to `path` through a temporary file so a crash never leaves half a file. The temporary
+// is created fresh (never through a link planted in its place) and reaches the disk, with the folder's
+// entry for it, before it replaces the old file.
+bool WriteAtomically(const std::string& path, const std::string& text) {
+    const std::string temporary = TemporaryName(path);
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    const bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
     ::close(fd);
-    if (!synced || std::rename(temporary.c_str(), path.c_str()) != 0) {
+    if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
         ::unlink(temporary.c_str());
         return false;
+    }
+    std::string folder = fs::path(path).parent_path().string();
+    const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
     }
     return true;
 }
@@ -54,32 +101,44 @@ PreferenceStore::PreferenceStore(std::string path, Warn warn) : path_(std::move(
 
 PreferenceStore::~PreferenceStore() { Save(); }
 
+void PreferenceStore::Warning(const std::string& text) const {
+    if (warn_) warn_(text);
+}
+
+// Every readable entry is kept; a file with unreadable parts is copied aside first, so nothing the
+// player had is lost even when the next save drops what could not be read.
 void PreferenceStore::Load() {
     std::error_code ec;
     if (!fs::exists(path_, ec)) return;
-    std::ifstream in(path_, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    json document = json::parse(text.str(), nullptr, false);
-    bool valid = in.good() || in.eof();
-    valid = valid && document.is_object();
-    std::map<std::string, Value, std::less<>> loaded;
-    if (valid) {
+    std::string text, error;
+    json document;
+    const bool parsed = JsonCheck::ReadFile(path_, text, error) && JsonCheck::Parse(text, document, error);
+    if (parsed && !document.is_object()) error = "is not an object";
+    std::vector<std::string> badKeys;
+    if (parsed && document.is_object()) {
         for (auto& [key, node] : document.items()) {
             Value value;
-            if (!FromJson(node, value)) { valid = false; break; }
-            loaded.emplace(key, std::move(value));
+            const std::string why = FromJson(node, value);
+            if (why.empty()) values_.emplace(key, std::move(value));
+            else badKeys.push_back("'" + EscapeControl(key, 64) + "' " + why);
         }
+        if (badKeys.empty()) return;
     }
-    if (valid) {
-        values_ = std::move(loaded);
+    const std::string shown = "'" + EscapeControl(path_) + "'";
+    if (!badKeys.empty()) {
+        const std::string aside = KeepAside(path_, AsideMode::Copy);
+        std::string list;
+        for (const std::string& bad : badKeys) list += (list.empty() ? "" : ", ") + bad;
+        Warning("Preferences file " + shown + " has unreadable entries (" + list + "); " +
+                (aside.empty() ? "could not keep a copy" : "kept a copy as '" + EscapeControl(aside) + "'") +
+                ", the other entries are used");
         return;
     }
-    // Keep the unreadable file for the player (or us) to inspect, and start from defaults.
-    std::string aside = path_ + ".corrupt";
-    for (int n = 1; fs::exists(aside, ec); ++n) aside = path_ + ".corrupt." + std::to_string(n);
-    fs::rename(path_, aside, ec);
-    if (warn_) warn_("Preferences file '" + path_ + "' is unreadable; kept as '" + aside + "', using defaults");
+    // Nothing in it can be read: move it aside for the player (or us) to inspect, and start from defaults.
+    const std::string aside = KeepAside(path_, AsideMode::Move);
+    Warning("Preferences file " + shown + " " + EscapeControl(error) + "; " +
+            (aside.empty() ? "it could not be moved aside" : "kept as '" + EscapeControl(aside) + "'") +
+            ", using defaults");
 }
 
 int PreferenceStore::GetInt(std::string_view key, int fallback) const {
@@ -104,6 +163,12 @@ std::string PreferenceStore::GetString(std::string_view key, std::string_view fa
 }
 
 void PreferenceStore::Set(std::string_view key, Value value) {
+    if (const float* f = std::get_if<float>(&value); f && !std::isfinite(*f)) {
+        // Saved, it would make the file unreadable; the old value stays.
+        Warning("Preference '" + EscapeControl(key, 64) + "' not set: " + (std::isnan(*f) ? "NaN" : "an infinite value") +
+                " is not a number that can be saved");
+        return;
+    }
     if (onWrite) onWrite(std::string(key), value);
     auto it = values_.find(key);
     if (it != values_.end() && it->second == value) return;
@@ -139,8 +204,8 @@ bool PreferenceStore::Save() {
     for (const auto& [key, value] : values_) document[key] = ToJson(value);
     std::error_code ec;
     fs::create_directories(fs::path(path_).parent_path(), ec);
-    if (!WriteAtomically(path_, document.dump(2) + "\n")) {
-        if (warn_) warn_("Could not save preferences to '" + path_ + "'");
+    if (!WriteAtomically(path_, document.dump(2, ' ', false, json::error_handler_t::replace) + "\n")) {
+        Warning("Could not save preferences to '" + EscapeControl(path_) + "': " + std::strerror(errno));
         dirtySince_ = std::chrono::steady_clock::now();  // retry after the delay, not every frame
         return false;
     }

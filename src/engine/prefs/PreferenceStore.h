@@ -1,6 +1,7 @@
 #pragma once
-// Preferences kept in one JSON file in the data directory. Writes are atomic (temporary file, flush,
-// rename); a corrupt file is moved aside, never silently overwritten.
+// Preferences kept in one JSON file in the data directory. Writes are atomic (a temporary file of the
+// process's own, flushed, renamed); a damaged file is kept aside under a numbered name, never silently
+// overwritten, and one unreadable entry costs only itself. Non-finite floats are refused when set.
 #include <chrono>
 #include <functional>
 #include <map>
@@ -39,6 +40,7 @@ public:
 
 private:
     void Load();
+    void Warning(const std::string& text) const;
 
     std::string path_;
     Warn warn_;

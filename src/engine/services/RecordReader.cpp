@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/validate/JsonCheck.h"
 #include "platform/ComponentType.h"
 
 namespace {
@@ -12,8 +13,9 @@ std::string ReadValue(const json& value, const FieldType& type, void* storage, c
 bool ReadFloats(const json& value, float* out, std::size_t count, const char* const* keys) {
     if (value.is_array() && value.size() == count) {
         for (std::size_t i = 0; i < count; ++i) {
-            if (!value[i].is_number()) return false;
-            out[i] = value[i].get<float>();
+            const std::optional<float> number = JsonCheck::Float(value[i]);
+            if (!number) return false;
+            out[i] = *number;
         }
         return true;
     }
@@ -21,15 +23,18 @@ bool ReadFloats(const json& value, float* out, std::size_t count, const char* co
     for (std::size_t i = 0; i < count; ++i) {
         const auto it = value.find(keys[i]);
         if (it == value.end()) continue;  // an omitted component keeps its default
-        if (!it->is_number()) return false;
-        out[i] = it->get<float>();
+        const std::optional<float> number = JsonCheck::Float(*it);
+        if (!number) return false;
+        out[i] = *number;
     }
     return true;
 }
 
 std::string ReadEnum(const json& value, const FieldType& type, int* out) {
     if (value.is_number_integer()) {
-        *out = value.get<int>();
+        const std::optional<int> number = JsonCheck::Int32(value);
+        if (!number || *number < 0) return "out of range";
+        *out = *number;
         return {};
     }
     if (value.is_string() && type.enumNames != nullptr) {
@@ -64,11 +69,13 @@ std::string ReadValue(const json& value, const FieldType& type, void* storage, c
             return {};
         case FieldKind::Int:
             if (!value.is_number_integer()) return mistyped;
-            *static_cast<int*>(storage) = value.get<int>();
+            if (!JsonCheck::Int32(value)) return path + ": integer out of the 32-bit range";
+            *static_cast<int*>(storage) = *JsonCheck::Int32(value);
             return {};
         case FieldKind::Float:
             if (!value.is_number()) return mistyped;
-            *static_cast<float*>(storage) = value.get<float>();
+            if (!JsonCheck::Float(value)) return path + ": a number out of range for a float";
+            *static_cast<float*>(storage) = *JsonCheck::Float(value);
             return {};
         case FieldKind::String:
             if (!value.is_string()) return mistyped;

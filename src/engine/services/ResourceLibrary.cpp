@@ -1,7 +1,9 @@
 #include "engine/services/ResourceLibrary.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
+
+#include "engine/validate/JsonCheck.h"
+#include "engine/validate/TextEscape.h"
 
 #include "engine/content/ContentPaths.h"
 #include "engine/loop/Engine.h"
@@ -16,7 +18,7 @@ ResourceLibrary::Entry Failed(std::string why) {
 }
 
 void Warn(std::string_view name, const std::string& why) {
-    Log::Warning("Resource '" + std::string(name) + "' " + why);
+    Log::Warning("Resource '" + EscapeControl(name) + "' " + EscapeControl(why));
 }
 }  // namespace
 
@@ -55,12 +57,12 @@ ResourceLibrary::Entry ResourceLibrary::Read(const std::string& name, const Reso
     if (!path) {
         return Failed("is not a valid resource name");
     }
-    std::ifstream file(*path);
-    if (!file) {
-        return Failed("does not exist");
+    nlohmann::json document;
+    std::string readError;
+    if (!JsonCheck::ReadJsonFile(*path, document, readError)) {
+        return Failed(readError == "cannot be read" ? "does not exist" : "is not a resource file: it " + readError);
     }
-    const nlohmann::json document = nlohmann::json::parse(file, nullptr, false);
-    if (document.is_discarded() || !document.is_object() || !document.contains("type") || !document["type"].is_string()) {
+    if (!document.is_object() || !document.contains("type") || !document["type"].is_string()) {
         return Failed("is not a resource file (it needs a \"type\" and \"fields\")");
     }
     Entry entry;

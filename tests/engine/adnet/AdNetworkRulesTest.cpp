@@ -33,23 +33,41 @@ TEST(AdNetworkRules, ReadsUnitsAndRewardTiming) {
     EXPECT_EQ(rules.reward.type, "Coins");
 }
 
-TEST(AdNetworkRules, ABadDocumentChangesNothing) {
-    const char* bad[] = {
-        "not json",
-        "[]",
-        R"({"formats": {"video": {}}})",
-        R"({"formats": {"banner": {"fillRate": 1.5}}})",
-        R"({"formats": {"banner": {"latency": -1}}})",
-        R"({"units": {"u": {"rewardTiming": "sometimes"}}})",
-        R"({"formats": {"banner": {"latency": "slow"}}})",
+TEST(AdNetworkRules, ABadDocumentChangesNothingAndNamesTheField) {
+    struct Case { std::string text; const char* message; };
+    const Case bad[] = {
+        {"not json", "is not valid JSON"},
+        {"[]", "the document is not an object"},
+        {R"({"formats": {"video": {}}})", "formats: unknown ad format 'video'"},
+        {R"({"formats": {"banner": {"fillRate": 1.5}}})", "formats.banner.fillRate: must be within 0 and 1"},
+        {R"({"formats": {"banner": {"latency": -1}}})", "formats.banner.latency: must be from 0 to 86400 seconds"},
+        {R"({"formats": {"banner": {"latency": "slow"}}})", "formats.banner.latency: expected a number, got a string"},
+        {R"({"formats": []})", "formats: expected an object, got a list"},
+        {R"({"units": [{"fillRate": 0}]})", "units: expected an object, got a list"},
+        {R"({"units": {"u": 5}})", "units.u: expected an object, got an integer"},
+        {R"({"units": {"u": {"rewardTiming": "sometimes"}}})", "units.u.rewardTiming: 'sometimes' is not beforeClose"},
+        {R"({"units": {"u": {"rewardTiming": 1}}})", "units.u.rewardTiming: expected a string, got an integer"},
+        {R"({"units": {"u": {"message": ["x"]}}})", "units.u.message: expected a string, got a list"},
+        {R"({"testUnits": "ca-app-pub-1"})", "testUnits: expected a list, got a string"},
+        {R"({"testUnits": ["a", 1]})", "testUnits[1]: expected a string, got an integer"},
+        {R"({"initializeLatency": 1e300})", "initializeLatency: must be from 0 to 86400 seconds"},
+        {R"({"appOpenLifetimeHours": -4})", "appOpenLifetimeHours: must be from 0 to 8784 hours"},
+        {R"({"reward": {"amount": -1}})", "reward.amount: must be from 0 to 1e9"},
+        {R"({"reward": {"type": 3}})", "reward.type: expected a string, got an integer"},
+        {R"({"paid": {"value": 1e300}})", "paid.value: must be from 0 to 1e15"},
+        {R"({"paid": {"value": -5}})", "paid.value: must be from 0 to 1e15"},
+        {R"({"paid": 1200})", "paid: expected an object, got an integer"},
+        {R"({"messages": {"noFill": null}})", "messages.noFill: expected a string, got null"},
+        {R"({"formats": )" + std::string(100000, '[') + std::string(100000, ']') + "}", "deeper than 256 levels"},
     };
-    for (const char* text : bad) {
-        SCOPED_TRACE(text);
+    for (const Case& c : bad) {
+        SCOPED_TRACE(c.text.substr(0, 80));
         AdNetworkRules rules = AdNetworkRules::Defaults();
         std::string error;
-        EXPECT_FALSE(ParseAdNetworkRules(text, rules, error));
-        EXPECT_FALSE(error.empty());
+        EXPECT_FALSE(ParseAdNetworkRules(c.text, rules, error));
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
         EXPECT_DOUBLE_EQ(rules.format(AdFormat::Banner).latency, AdNetworkRules::Defaults().format(AdFormat::Banner).latency);
+        EXPECT_EQ(rules.paid.value, 0);
     }
 }
 

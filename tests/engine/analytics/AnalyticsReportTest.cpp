@@ -1,5 +1,7 @@
 #include "engine/analytics/AnalyticsReport.h"
 
+#include <sqlite3.h>
+
 #include <regex>
 
 #include "engine/analytics/AnalyticsSystem.h"
@@ -58,4 +60,29 @@ TEST(AnalyticsReport, CountsLevelsMenuClicksAndSessions) {
 TEST(AnalyticsReport, SaysSoWhenNothingWasRecorded) {
     TempDir dir;
     EXPECT_EQ(AnalyticsReport(dir.path() + "/analytics.db"), "No analytics recorded yet at " + dir.path() + "/analytics.db\n");
+}
+
+TEST(AnalyticsReport, RowsWithNullOrWrongTypedValuesAreSkippedAndCounted) {
+    TempDir dir;
+    Session(dir.path(), {"Gameplay:Level_3:Started"}, {});
+    const std::string path = AnalyticsDatabasePath(dir.path());
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE damaged AS SELECT * FROM events;"
+                           "DROP TABLE events;"
+                           "CREATE TABLE events(id INTEGER PRIMARY KEY, session, user_id, time, session_time, kind, event_id, status);"
+                           "INSERT INTO events SELECT * FROM damaged;"
+                           "INSERT INTO events(session, user_id, time, session_time, kind, event_id, status) VALUES"
+                           " (1, 'u', 0, 0, NULL, 'Gameplay:Level_3:Started', 0),"
+                           " (1, 'u', 0, 0, 'design', X'00ff', 0),"
+                           " (1, 'u', 0, 0, 'progression', 'LevelFail_ 3', 'three');"
+                           "INSERT INTO sessions(number, user_id, started_at) VALUES(NULL, 'u', 'yesterday');",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    const std::string report = AnalyticsReport(path);
+    EXPECT_NE(report.find("Skipped 4 damaged rows"), std::string::npos) << report;
+    EXPECT_NE(report.find("Events: 2"), std::string::npos) << report;  // the level start and the progression start
+    EXPECT_NE(report.find("  Level 3          1          0       0"), std::string::npos) << report;
 }

@@ -189,3 +189,84 @@ TEST(AnalyticsDurability, EventsSurviveAKilledProcess) {
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(Rows(AnalyticsDatabasePath(dir.path()), "SELECT COUNT(*) FROM events"), std::vector<std::string>{"500"});
 }
+
+namespace {
+void Sql(const std::string& path, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+}  // namespace
+
+// Stores the game did not leave as it wrote them: each gives a working store, and what was there is
+// kept under a name of its own.
+TEST_F(AnalyticsStoreTest, DamagedForeignOrNullStoresAreHandledWithoutLosingEvents) {
+    struct Case { const char* setup; const char* warning; const char* keptAs; };
+    const Case cases[] = {
+        {"CREATE TABLE meta(key TEXT PRIMARY KEY, value TEXT); INSERT INTO meta VALUES('user_id', NULL);", "", ""},
+        {"CREATE TABLE meta(key TEXT PRIMARY KEY, value); INSERT INTO meta VALUES('user_id', 42);", "", ""},
+        {"CREATE TABLE events(x INTEGER); INSERT INTO events VALUES(1);", "holds tables of another program", ".foreign"},
+        {nullptr, "was damaged", ".corrupt"},
+        {nullptr, "was damaged", ".corrupt.1"},  // a second damaged store keeps the first copy
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.warning);
+        engine.reset();
+        for (const char* suffix : {"", "-wal", "-shm"}) std::remove((db() + suffix).c_str());
+        if (c.setup) Sql(db(), c.setup);
+        else std::ofstream(db()) << "not a database, but long enough to look like a file header...............";
+        log.clear();
+        Restart();
+        Analytics::Get().NewDesignEvent("MainMenu:Started");
+        analytics->store().Flush();
+        if (*c.warning) {
+            EXPECT_TRUE(Logged(std::string(c.warning) + "; kept it as '" + db() + c.keptAs + "'", LogLevel::Warning));
+        }
+        const std::string user = analytics->store().userId();
+        EXPECT_EQ(user.size(), 36u);
+        EXPECT_EQ(Rows(db(), "SELECT user_id FROM events"), std::vector<std::string>{user});
+        EXPECT_EQ(Rows(db(), "SELECT value FROM meta WHERE key = 'user_id'"), std::vector<std::string>{user});
+    }
+    EXPECT_EQ(FileText(db() + ".corrupt").substr(0, 4), "not ");
+    EXPECT_EQ(Rows(db() + ".foreign", "SELECT x FROM events"), std::vector<std::string>{"1"});
+}
+
+// Several games on one data folder at once: every event they saved names a user id that was saved.
+TEST(AnalyticsConcurrency, InstancesOnOneFolderSaveEveryEventUnderASavedUserId) {
+    TempDir dir;
+    const std::string path = AnalyticsDatabasePath(dir.path());
+    constexpr int kInstances = 6, kEvents = 400;
+    std::vector<pid_t> children;
+    for (int i = 0; i < kInstances; ++i) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            alarm(60);
+            int problems = 0;
+            {
+                AnalyticsStore store(path, [&](const std::string&) { ++problems; });
+                for (int n = 0; n < kEvents; ++n) {
+                    store.Append({AnalyticsEventKind::Design, "Gameplay:Level_" + std::to_string(n % 9) + ":Started"});
+                    if (n % 50 == 0) store.Flush();
+                }
+                store.Flush();
+                problems += static_cast<int>(store.TakeProblems().size());
+            }
+            _exit(problems == 0 ? 0 : 3);
+        }
+        children.push_back(child);
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    EXPECT_EQ(Rows(path, "SELECT COUNT(*) FROM events"), std::vector<std::string>{std::to_string(kInstances * kEvents)});
+    EXPECT_EQ(Rows(path, "SELECT COUNT(*) FROM events WHERE user_id NOT IN (SELECT value FROM meta WHERE key = 'user_id')"),
+              std::vector<std::string>{"0"});
+    EXPECT_EQ(Rows(path, "SELECT COUNT(*) FROM sessions"), std::vector<std::string>{std::to_string(kInstances)});
+    EXPECT_EQ(Rows(path, "PRAGMA integrity_check"), std::vector<std::string>{"ok"});
+}

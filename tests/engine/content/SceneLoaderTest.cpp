@@ -1,3 +1,4 @@
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -209,4 +210,100 @@ TEST_F(SceneLoaderTest, ComponentsWakeOnlyWhenTheWholeSceneIsBuilt) {
     const Probe& a = *engine->Find("A")->GetComponent<Probe>();
     EXPECT_TRUE(a.friendObject);  // a reference to an object later in the file
     EXPECT_FALSE(engine->Find("B")->GetComponent<Probe>()->enabled());
+}
+
+// Hostile or damaged content: each load fails with a message naming the place, and never throws,
+// overflows the stack, hangs or turns an out-of-range number into a value.
+TEST_F(SceneLoaderTest, HostileContentFailsWithAMessageInsteadOfCrashingOrHanging) {
+    Write("prefabs/Loop.json", R"({"name": "Loop", "children": [{"prefab": "Loop"}]})");
+    Write("prefabs/Ping.json", R"({"name": "Ping", "children": [{"name": "In", "children": [{"prefab": "Pong"}]}]})");
+    Write("prefabs/Pong.json", R"({"name": "Pong", "children": [{"prefab": "Ping"}]})");
+    Write("prefabs/Odd.json", R"({"name": "Odd", "children": [1, {"name": "B"}], "components": [2, {"type": 3}]})");
+    const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+    struct Case { std::string scene; const char* expected; };
+    const Case cases[] = {
+        {R"({"objects": [{"name": "A", "position": "up"}]})", "A: position: expected [x, y, z]"},
+        {R"({"objects": [{"name": "A", "rotation": {"x": 1}}]})", "A: rotation: expected Euler angles"},
+        {R"({"objects": [{"name": "A", "children": {"name": "B"}}]})", "A: children: expected a list"},
+        {R"({"objects": [{"name": "A", "components": {"type": "Probe"}}]})", "A: components: expected a list"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": []}]}]})",
+         "A: Probe.fields: expected an object"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"stops": {"label": "x"}}}]}]})",
+         "A: Probe.stops: expected a list, got an object"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"stops": [{"wait": "x"}]}}]}]})",
+         "A: Probe.stops[0].wait: expected a number, got a string"},
+        {R"({"objects": [{"name": 5}]})", "?: name: every object needs a name"},
+        {R"({"objects": [{"prefab": 5, "name": "A"}]})", "A: prefab: expected a prefab name, got an integer"},
+        {R"({"objects": [{"prefab": "Odd", "name": "A", "children": [{"name": "B", "tag": 1}],
+            "components": [{"type": "Probe"}]}]})", "A: components: every component needs a \"type\""},
+        {R"({"objects": [{"name": "A", "position": [1e300, 0, 0]}]})", "A: position: a number is out of range for a float"},
+        {R"({"objects": [{"name": "A", "scale": 1e300}]})", "A: scale: a number is out of range for a float"},
+        {R"({"objects": [{"name": "A", "scale": [1, -1e39, 1]}]})", "A: scale: a number is out of range for a float"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"speed": 1e300}}]}]})",
+         "A: Probe.speed: a number is out of range for a float"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"tint": [1, 1, 1e300]}}]}]})",
+         "A: Probe.tint: a number is out of range for a float"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"count": 4294967297}}]}]})",
+         "A: Probe.count: integer out of the 32-bit range"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"count": -4294967297}}]}]})",
+         "A: Probe.count: integer out of the 32-bit range"},
+        {R"({"objects": [{"name": "A", "layer": 4294967297}]})", "A: layer: expected a layer number from 0 to 31"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Target"}, {"type": "Probe", "fields": {"onPoke":
+            [{"object": "A", "component": "Target", "method": "HitWith", "argument": 4294967297}]}}]}]})",
+         "A: Probe.onPoke: handler 'HitWith' takes a different argument"},
+        {R"({"objects": [{"name": "A", "children": [{"prefab": "Loop"}]}]})", "prefabs/Loop.json: A/Loop/Loop: prefab: prefab cycle: Loop -> Loop"},
+        {R"({"objects": [{"name": "A", "children": [{"prefab": "Ping"}]}]})",
+         "prefabs/Pong.json: A/Ping/In/Pong/Ping: prefab: prefab cycle: Ping -> Pong -> Ping"},
+        {R"({"objects": [{"name": "A\u001b[2J\nContent error: forged", "colour": 1}]})",
+         "A\\x1b[2J\\nContent error: forged: colour: unknown key"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Gh\u0007ost"}]}]})", "A: Gh\\x07ost: unknown component"},
+        {R"({"objects": )" + deep + "}", "scenes/Loading.json: nests lists and objects deeper than 256 levels"},
+    };
+    for (const Case& c : cases) {
+        const auto problems = Load(c.scene);
+        ASSERT_FALSE(problems.empty()) << c.expected;
+        bool found = false;
+        for (const std::string& problem : problems) {
+            found = found || problem.find(c.expected) != std::string::npos;
+            for (char ch : problem) EXPECT_FALSE(static_cast<unsigned char>(ch) < 0x20) << "raw control character: " << problem;
+        }
+        EXPECT_TRUE(found) << "expected '" << c.expected << "', got '" << problems.front() << "'";
+        EXPECT_EQ(engine->Find("A"), nullptr) << c.expected;
+    }
+}
+
+TEST_F(SceneLoaderTest, AFileLargerThanTheLimitIsRefusedUnread) {
+    Write("scenes/Huge.json", "");
+    std::filesystem::resize_file(files->root() + "/scenes/Huge.json", (64u << 20) + 1);  // sparse: nothing written
+    const auto problems = files->loader().Check("Huge", *engine);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].Text(), "scenes/Huge.json: is larger than 64 MB");
+}
+
+// A prefab used twice in every level of a deep chain still builds, and each instance's own children
+// stay its own: the expansion neither shares nor multiplies nodes.
+TEST_F(SceneLoaderTest, NestedPrefabsExpandOncePerInstance) {
+    Write("prefabs/Leaf.json", R"({"name": "Leaf", "components": [{"type": "Probe", "fields": {"count": 1}}]})");
+    Write("prefabs/Pair.json", R"({"name": "Pair", "children": [{"prefab": "Leaf", "name": "L"}, {"prefab": "Leaf", "name": "R"}]})");
+    const auto problems = Load(R"({"objects": [{"prefab": "Pair", "name": "P", "children": [
+        {"name": "L", "components": [{"type": "Probe", "fields": {"count": 2}}]}]}]})");
+    ASSERT_TRUE(problems.empty()) << problems.front();
+    EXPECT_EQ(engine->Find("P/L")->GetComponent<Probe>()->count, 2);
+    EXPECT_EQ(engine->Find("P/R")->GetComponent<Probe>()->count, 1);
+}
+
+// Each prefab holding two of the next doubles the objects per level: twenty levels would be a million
+// objects from a few hundred bytes, so the expansion stops at its limit with one message.
+TEST_F(SceneLoaderTest, APrefabThatMultipliesPastTheLimitIsRefusedQuickly) {
+    for (int level = 0; level < 20; ++level)
+        Write("prefabs/Fan" + std::to_string(level) + ".json",
+              "{\"name\": \"F\", \"children\": [{\"prefab\": \"Fan" + std::to_string(level + 1) + "\", \"name\": \"L\"}, "
+              "{\"prefab\": \"Fan" + std::to_string(level + 1) + "\", \"name\": \"R\"}]}");
+    Write("prefabs/Fan20.json", R"({"name": "Leaf"})");
+    const auto began = std::chrono::steady_clock::now();
+    const auto problems = Load(R"({"objects": [{"prefab": "Fan0", "name": "A"}]})");
+    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(20));
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("prefab: prefabs expand to more than 200000 objects"), std::string::npos) << problems[0];
+    EXPECT_EQ(engine->Find("A"), nullptr);
 }
