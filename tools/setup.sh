@@ -15,6 +15,8 @@ PACKAGES=(
   libtinygltf-dev libglm-dev
   # Software OpenGL, so pictures can be drawn without a graphics card or a display.
   libgl1-mesa-dri libegl-mesa0
+  # The fuzzers (tools/fuzz.sh, run by CI) build with clang's libFuzzer and sanitizers.
+  clang-14 libclang-rt-14-dev
   # (Content tools only, not needed to build or test: tools/art uses blender python3-numpy python3-pil.)
 )
 

@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 
 // The packaged decoder reads Huffman tables that a damaged JPEG never defined out of memory it does not
 // clear, and indexes with whatever it finds there. Every allocation it makes is zeroed, so an
@@ -41,6 +42,27 @@ bool JpegTablesFit(std::span<const uint8_t> b) {
     }
     return true;
 }
+
+// Whether a PNG's image data chunks are ones the decoder can take safely. It copies an empty first
+// chunk from a buffer it has not made yet (a null pointer), and it grows its buffer to a chunk's stated
+// length before finding that the file ends sooner (up to gigabytes), so a file with an empty first data
+// chunk, which no encoder writes, or a data chunk running past the end is refused.
+bool PngDataChunksFit(std::span<const uint8_t> b) {
+    auto word = [&](std::size_t at) {
+        return static_cast<uint32_t>(b[at]) << 24 | static_cast<uint32_t>(b[at + 1]) << 16 |
+               static_cast<uint32_t>(b[at + 2]) << 8 | b[at + 3];
+    };
+    bool first = true;
+    for (std::size_t chunk = 8; chunk + 8 <= b.size();) {
+        const std::size_t length = word(chunk);
+        const bool data = std::memcmp(&b[chunk + 4], "IDAT", 4) == 0;
+        if (data && ((first && length == 0) || length > b.size() - chunk - 8)) return false;
+        if (data) first = false;
+        if (length > b.size()) return true;  // the decoder stops at a chunk that runs past the file
+        chunk += 12 + length;
+    }
+    return true;
+}
 }  // namespace
 
 ImageAsset DecodeImage(std::span<const uint8_t> bytes, std::string& error) {
@@ -52,6 +74,10 @@ ImageAsset DecodeImage(std::span<const uint8_t> bytes, std::string& error) {
     // The decoder takes any file opening with FF (fill bytes before its start marker) as a JPEG.
     if (bytes[0] == 0xFF && !JpegTablesFit(bytes)) {
         error = "is a damaged JPEG picture (a Huffman table lists more than 256 codes)";
+        return image;
+    }
+    if (bytes[0] == 0x89 && !PngDataChunksFit(bytes)) {
+        error = "is a damaged PNG picture (an image data chunk is empty or runs past the end of the file)";
         return image;
     }
     const int size = static_cast<int>(bytes.size());
