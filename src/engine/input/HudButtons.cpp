@@ -17,6 +17,12 @@ bool Runs(const Button& button, const char* method) {
         if (binding.method && std::strcmp(binding.method->name, method) == 0) return true;
     return false;
 }
+
+bool RunsAny(const Button& button, std::initializer_list<const char*> methods) {
+    for (const char* method : methods)
+        if (Runs(button, method)) return true;
+    return false;
+}
 }  // namespace
 
 namespace HudButtons {
@@ -42,9 +48,16 @@ Button* Default(const Engine& engine) {
                          "PrivacyPolicy_Yes", "OnClickYes", "OnClickBack", "OnClickPlay", "onClickMode1Btn"});
 }
 
+// Asked every frame (by the cursor capture): no order among the methods matters, so one walk over
+// the objects answers.
 bool PanelOpen(const Engine& engine) {
-    return Find(engine, {"Resume", "onClickContinueBtn", "Restart", "Home", "OnClickNo", "rateusno", "Moregameno",
-                         "privacyno", "OnClickBack"}) != nullptr;
+    for (GameObject* object : engine.objects()) {
+        const Button* button = nullptr;
+        if (Shown(*object, button) && RunsAny(*button, {"Resume", "onClickContinueBtn", "Restart", "Home", "OnClickNo",
+                                                        "rateusno", "Moregameno", "privacyno", "OnClickBack"}))
+            return true;
+    }
+    return false;
 }
 
 bool ToggleFlashlight(Engine& engine) {
