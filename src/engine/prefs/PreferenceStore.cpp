@@ -176,6 +176,7 @@ void PreferenceStore::Set(std::string_view key, Value value) {
     else it->second = std::move(value);
     if (!dirty_) dirtySince_ = std::chrono::steady_clock::now();
     dirty_ = true;
+    ++changes_;
 }
 
 bool PreferenceStore::Has(std::string_view key) const { return values_.find(key) != values_.end(); }
@@ -186,6 +187,7 @@ void PreferenceStore::Delete(std::string_view key) {
     values_.erase(it);
     if (!dirty_) dirtySince_ = std::chrono::steady_clock::now();
     dirty_ = true;
+    ++changes_;
 }
 
 void PreferenceStore::DeleteAll() {
@@ -193,6 +195,7 @@ void PreferenceStore::DeleteAll() {
     values_.clear();
     if (!dirty_) dirtySince_ = std::chrono::steady_clock::now();
     dirty_ = true;
+    ++changes_;
 }
 
 bool PreferenceStore::Save() {

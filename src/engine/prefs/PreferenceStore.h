@@ -3,6 +3,7 @@
 // process's own, flushed, renamed); a damaged file is kept aside under a numbered name, never silently
 // overwritten, and one unreadable entry costs only itself. Non-finite floats are refused when set.
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -31,6 +32,9 @@ public:
     // Saves once a change is older than the coalescing interval (called every frame).
     void SaveIfDue();
     bool dirty() const { return dirty_; }
+    // Counts the changes made to the values since the store was read, so a reader can tell cheaply that
+    // nothing changed since it last looked.
+    std::uint64_t changes() const { return changes_; }
     const std::string& path() const { return path_; }
     const std::map<std::string, Value, std::less<>>& values() const { return values_; }
     // Told of every write (the trace records them).
@@ -46,5 +50,6 @@ private:
     Warn warn_;
     std::map<std::string, Value, std::less<>> values_;
     bool dirty_ = false;
+    std::uint64_t changes_ = 0;
     std::chrono::steady_clock::time_point dirtySince_{};
 };

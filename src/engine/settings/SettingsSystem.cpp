@@ -15,6 +15,10 @@ SettingsSystem& SettingsSystem::Install(Engine& engine) {
 }
 
 void SettingsSystem::OnInput(Engine& engine) {
+    // The settings live in the preferences: while those are unchanged, so are they.
+    const std::uint64_t changes = engine.preferences().changes();
+    if (read_ && changes == seenChanges_) return;
+    seenChanges_ = changes;
     const GameSettings now = GameSettings::Load();
     if (read_ && now == current_) return;
     current_ = now;

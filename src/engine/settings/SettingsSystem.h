@@ -2,6 +2,7 @@
 // Applies the player's settings as they change: the volumes to the mix, the look to the desktop
 // input, and the display ones to whoever shows the game (the window). It reads them once a frame,
 // from the preferences the settings menu writes, so a change shows at once without a restart.
+#include <cstdint>
 #include <functional>
 
 #include "engine/loop/EngineSystem.h"
@@ -22,4 +23,5 @@ private:
 
     GameSettings current_;
     bool read_ = false;
+    std::uint64_t seenChanges_ = 0;  // the preferences' change count when last read
 };
