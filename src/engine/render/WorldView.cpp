@@ -319,8 +319,6 @@ void WorldView::CollectItems(const glm::mat4& viewProj, glm::vec3 eye) {
         }
         Item item;
         item.binding = slot;
-        item.centre = centre;
-        item.radius = radius;
         item.scale = mesh.builtIn ? glm::abs(scale) + glm::vec3(1e-6f) : glm::vec3(0);
         item.distance = distance;
         item.shadows = casts;

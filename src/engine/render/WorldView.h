@@ -73,8 +73,7 @@ private:
     struct Item {
         int binding, part;
         glm::mat4 model;
-        glm::vec3 centre;
-        float radius, distance;
+        float distance;
         bool transparent, shadows, mirrored;
         glm::vec3 scale;
         int lightCount;
@@ -135,7 +134,6 @@ private:
     int frame_ = 0;
     float scale_ = 1;
     int lightsPerObject_ = LightSet::kPerObject;
-    float frameTime_ = 0;
     WorldStats stats_;
     std::string error_;
 };
