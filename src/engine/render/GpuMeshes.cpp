@@ -113,8 +113,8 @@ void GpuMeshes::Dress(GpuPart& part, const ModelAsset& model) const {
 int GpuMeshes::Resolve(std::string_view name) {
     if (IsShapeName(name) || name.empty()) return static_cast<int>(ShapeNamed(name));
     if (auto found = byName_.find(std::string(name)); found != byName_.end()) return found->second;
-    const std::size_t colon = name.find(':');
-    int mesh = assets_ ? AddModel(name.substr(0, colon), colon == std::string_view::npos ? "" : name.substr(colon + 1)) : -1;
+    const MeshName split = SplitMeshName(name);
+    int mesh = assets_ ? AddModel(split.model, split.node) : -1;
     if (mesh < 0) {
         // Drawn as the checker cube: the same shape, marked so the material shows the checker.
         GpuMesh missing = meshes_[static_cast<std::size_t>(cube_)];

@@ -186,7 +186,7 @@ void WorldView::Preload(const Engine& engine) {
         const MeshRenderer* renderer = object->GetComponent<MeshRenderer>();
         if (!renderer) continue;
         const std::string& mesh = renderer->mesh;
-        if (!mesh.empty() && !IsShapeName(mesh)) models.push_back(mesh.substr(0, mesh.find(':')));
+        if (!mesh.empty() && !IsShapeName(mesh)) models.emplace_back(SplitMeshName(mesh).model);
         for (const Texture* texture : {&renderer->material().mainTexture(), &renderer->material().normalMap()})
             if (*texture) textures.push_back(texture->name());
     }
