@@ -373,16 +373,22 @@ void WorldView::ShadowPass() {
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-void WorldView::SetFrameUniforms(const Program& p, glm::vec3 eye) {
-    glUseProgram(p.id);
-    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj_));
-    glUniform3fv(p.eye, 1, glm::value_ptr(eye));
-    glUniform3fv(p.ambient, 1, glm::value_ptr(ambient_));
+// The frame's fog and torch, which surfaces and particles light alike; `p` is the bound program's locations.
+template <class Locations>
+void WorldView::SetFogAndTorch(const Locations& p) const {
     glUniform3fv(p.fogColor, 1, glm::value_ptr(fogColor_));
     glUniform2f(p.fog, fogStart_, 1.0f / std::max(fogEnd_ - fogStart_, 0.01f));
     glUniform4f(p.torchPos, torchPos_.x, torchPos_.y, torchPos_.z, torchOn_ ? 1.0f / torchRange_ : 0.0f);
     glUniform4f(p.torchDir, torchDir_.x, torchDir_.y, torchDir_.z, torchCosOuter_);
     glUniform4f(p.torchColor, torchColor_.r, torchColor_.g, torchColor_.b, torchCosInner_);
+}
+
+void WorldView::SetFrameUniforms(const Program& p, glm::vec3 eye) {
+    glUseProgram(p.id);
+    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj_));
+    glUniform3fv(p.eye, 1, glm::value_ptr(eye));
+    glUniform3fv(p.ambient, 1, glm::value_ptr(ambient_));
+    SetFogAndTorch(p);
     glUniformMatrix4fv(p.torchShadow, 1, GL_FALSE, glm::value_ptr(torchViewProj_));
     glUniform1f(p.shadowOn, torchOn_ ? 1.0f : 0.0f);
 }
@@ -486,11 +492,7 @@ void WorldView::ParticlePass(const glm::mat4& viewProj, glm::vec3 eye, glm::vec3
     glUniform3fv(particle_.right, 1, glm::value_ptr(right));
     glUniform3fv(particle_.up, 1, glm::value_ptr(up));
     glUniform3fv(particle_.eye, 1, glm::value_ptr(eye));
-    glUniform4f(particle_.torchPos, torchPos_.x, torchPos_.y, torchPos_.z, torchOn_ ? 1.0f / torchRange_ : 0.0f);
-    glUniform4f(particle_.torchDir, torchDir_.x, torchDir_.y, torchDir_.z, torchCosOuter_);
-    glUniform4f(particle_.torchColor, torchColor_.r, torchColor_.g, torchColor_.b, torchCosInner_);
-    glUniform3fv(particle_.fogColor, 1, glm::value_ptr(fogColor_));
-    glUniform2f(particle_.fog, fogStart_, 1.0f / std::max(fogEnd_ - fogStart_, 0.01f));
+    SetFogAndTorch(particle_);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);

@@ -91,6 +91,8 @@ private:
     void ShadowPass();
     void SurfacePass(const std::vector<int>& order, bool blended);
     void SetFrameUniforms(const Program& p, glm::vec3 eye);
+    template <class Locations>
+    void SetFogAndTorch(const Locations& p) const;
     void DrawItem(const Item& item, bool& skinnedBound);
     void SetMaterial(const Program& p, const Item& item, const GpuPart& part);
     void SetLights(const Program& p, const Item& item);
