@@ -36,7 +36,6 @@ Particles::Particles() {
     dust_.resize(kDust);
     additive_.reserve(4096);
     blended_.reserve(4096);
-    upload_.reserve(8192);
 }
 
 Particles::~Particles() {
@@ -185,17 +184,19 @@ void Particles::Update(std::vector<ParticleEmitter*>& emitters, float step, glm:
 }
 
 void Particles::Upload(int& additive, int& blended) {
-    upload_.clear();
-    upload_.insert(upload_.end(), additive_.begin(), additive_.end());
-    upload_.insert(upload_.end(), blended_.begin(), blended_.end());
     additive = static_cast<int>(additive_.size());
     blended = static_cast<int>(blended_.size());
-    if (upload_.empty()) return;
+    if (additive_.empty() && blended_.empty()) return;
     glBindBuffer(GL_ARRAY_BUFFER, instances_);
-    const std::size_t bytes = upload_.size() * sizeof(ParticleInstance);
+    // The additive group first, the blended one straight after it.
+    const std::size_t additiveBytes = additive_.size() * sizeof(ParticleInstance);
+    const std::size_t bytes = additiveBytes + blended_.size() * sizeof(ParticleInstance);
     if (bytes > capacity_) {
         capacity_ = std::max(bytes, capacity_ * 2);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_), nullptr, GL_STREAM_DRAW);
     }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), upload_.data());
+    if (!additive_.empty()) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(additiveBytes), additive_.data());
+    if (!blended_.empty())
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(additiveBytes),
+                        static_cast<GLsizeiptr>(bytes - additiveBytes), blended_.data());
 }

@@ -51,7 +51,7 @@ private:
 
     std::vector<Pool> pools_;
     std::vector<Speck> dust_;
-    std::vector<ParticleInstance> additive_, blended_, upload_;
+    std::vector<ParticleInstance> additive_, blended_;
     uint32_t random_ = 12345;
     unsigned vao_ = 0, corners_ = 0, instances_ = 0;
     std::size_t capacity_ = 0;
