@@ -19,7 +19,7 @@ Color Darker(Color c, float by) { return {c.r * by, c.g * by, c.b * by, c.a}; }
 }  // namespace
 
 GlRenderer::GlRenderer(Window& window, std::string contentRoot, std::string fontPath)
-    : window_(window), fonts_(fontPath), text_(std::move(fontPath)) {
+    : window_(window), fonts_(std::move(fontPath)), text_(fonts_) {
     world_ = std::make_unique<WorldView>(contentRoot.empty() ? ContentPaths::Root() : std::move(contentRoot));
     error_ = world_->error();
     BuildUi();

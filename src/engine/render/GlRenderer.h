@@ -55,7 +55,7 @@ private:
     Window& window_;
     FontSet fonts_;
     TextFitter fitter_{fonts_};  // UI texts wrapped and shrunk into their boxes
-    TextCache text_;
+    TextCache text_;  // draws with fonts_
     UiLayout layout_;
     AdOverlay ads_;
     std::vector<const BannerView*> banners_;  // reused every frame

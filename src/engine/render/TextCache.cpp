@@ -62,7 +62,7 @@ void SplitTextRuns(std::string_view text, float size, std::vector<TextRun>& out)
     flush(text.size());
 }
 
-TextCache::TextCache(std::string fontPath) : fonts_(std::move(fontPath)) {}
+TextCache::TextCache(FontSet& fonts) : fonts_(fonts) {}
 
 TextCache::~TextCache() {
     for (auto& [key, entry] : entries_) glDeleteTextures(1, &entry.texture.texture);

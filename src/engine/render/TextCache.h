@@ -27,7 +27,8 @@ void SplitTextRuns(std::string_view text, float size, std::vector<TextRun>& out)
 
 class TextCache {
 public:
-    explicit TextCache(std::string fontPath);
+    // Draws with `fonts`, which must outlive the cache.
+    explicit TextCache(FontSet& fonts);
     ~TextCache();
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
@@ -45,7 +46,7 @@ private:
     };
     TextTexture Render(std::string_view text, float fontSize, float pixelsPerUnit);
 
-    FontSet fonts_;
+    FontSet& fonts_;
     std::map<std::uint64_t, Entry> entries_;
     std::vector<TextRun> runs_;
 };
