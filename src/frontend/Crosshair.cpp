@@ -37,7 +37,10 @@ void Crosshair::Used() {
 void Crosshair::Update() {
     if (burstLeft_ > 0) burstLeft_ -= Time::deltaTime();
     const bool burst = burstLeft_ > 0;
-    const float side = burst ? highlightSize * 1.6f : highlighted() ? highlightSize : size;
-    if (RectTransform* rect = gameObject().GetComponent<RectTransform>()) rect->sizeDelta = {side, side, 0};
-    if (Image* dot = gameObject().GetComponent<Image>()) dot->SetColor(burst ? kBurst : highlighted() ? kWarm : kPale);
+    const bool warm = !burst && highlighted();
+    const float side = burst ? highlightSize * 1.6f : warm ? highlightSize : size;
+    if (!rect_) rect_ = gameObject().GetComponent<RectTransform>();
+    if (!dot_) dot_ = gameObject().GetComponent<Image>();
+    if (rect_) rect_->sizeDelta = {side, side, 0};
+    if (dot_) dot_->SetColor(burst ? kBurst : warm ? kWarm : kPale);
 }

@@ -4,6 +4,7 @@
 // Content binds `Used` to those buttons; it also plays the pick sound.
 #include "platform/Behaviour.h"
 #include "platform/Image.h"
+#include "platform/RectTransform.h"
 
 class Crosshair : public Behaviour {
 public:
@@ -24,4 +25,7 @@ public:
 
 private:
     float burstLeft_ = 0;
+    // Looked up once they are found, not every frame.
+    Handle<RectTransform> rect_;
+    Handle<Image> dot_;
 };
