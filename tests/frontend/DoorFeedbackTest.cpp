@@ -38,4 +38,26 @@ TEST_F(DoorFeedbackTest, TheStartOfASwingFlashesTheCrosshairOnce) {
     }
     EXPECT_EQ(DotSize(), crosshair.size) << "turning on: the burst is over and not repeated";
 }
+
+// The dot grows while the pick or next-task button shows, and shrinks back when it goes.
+TEST_F(DoorFeedbackTest, TheCrosshairGrowsWhileSomethingCanBeUsed) {
+    dot = &Object("Crosshair");
+    Add<RectTransform>(*dot);
+    Add<Image>(*dot);
+    auto& crosshair = Add<Crosshair>(*dot);
+    GameObject& pick = Object("PickBtn", nullptr, false);
+    GameObject& next = Object("NextBtn", nullptr, false);
+    crosshair.pick = SceneObject(pick);
+    crosshair.next = SceneObject(next);
+    Step();
+    EXPECT_EQ(DotSize(), crosshair.size);
+    for (GameObject* shown : {&pick, &next}) {
+        shown->SetActive(true);
+        Step();
+        EXPECT_EQ(DotSize(), crosshair.highlightSize) << shown->name();
+        shown->SetActive(false);
+        Step();
+        EXPECT_EQ(DotSize(), crosshair.size) << shown->name();
+    }
+}
 }  // namespace
