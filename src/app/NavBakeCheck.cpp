@@ -4,6 +4,7 @@
 
 #include "app/Autoplay.h"
 #include "app/HeadlessRun.h"
+#include "app/ScratchDataDir.h"
 #include "engine/loop/Engine.h"
 #include "engine/nav/NavBakeFile.h"
 #include "engine/nav/NavigationSystem.h"
@@ -20,19 +21,16 @@ bool PlayCampaign(const std::string& contentRoot, const std::function<void(Navig
         problem = problems.front();
         return false;
     }
-    std::error_code ignored;
-    const fs::path data = fs::temp_directory_path() / "escape-navbake";
-    fs::remove_all(data, ignored);
+    const ScratchDataDir data("", "navbake");
     HeadlessRunOptions options;
     options.contentRoot = contentRoot;
-    options.dataDir = data.string();
+    options.dataDir = data.path();
     options.script = script;
     options.log = [](const LogEntry&) {};
     options.finish = [&finish](Engine& engine) {
         if (NavigationSystem* navigation = engine.GetSystem<NavigationSystem>()) finish(*navigation);
     };
     const HeadlessRunResult result = RunHeadless(options);
-    fs::remove_all(data, ignored);
     if (result.exitCode != 0) problem = "the campaign did not play through";
     return result.exitCode == 0;
 }
