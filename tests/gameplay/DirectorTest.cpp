@@ -60,6 +60,18 @@ TEST_F(GameplayFixture, InGameSoundSwitchesFlipTheirFacesAndTheSoundManager) {
     EXPECT_TRUE(Logged("Music StatusFalse"));
 }
 
+// The sound manager outlives the scene: the switches start from what it plays, so one press undoes it.
+TEST_F(GameplayFixture, InGameSoundSwitchesStartFromTheSoundManager) {
+    editScene = [] { SoundManager::Instance->SetMusicEnabled(false); };
+    EnterLevel(2);
+    EXPECT_TRUE(Active("MusicOff"));
+    EXPECT_FALSE(Active("MusicOn"));
+    EXPECT_TRUE(Active("EffectsOn"));
+    Press(*director, "MusicEnable");
+    EXPECT_TRUE(SoundManager::Instance->MusicEnabled());
+    EXPECT_TRUE(Active("MusicOn"));
+}
+
 TEST_F(GameplayFixture, SoundSwitchWithoutFacesFlipsOnlyItsOwnFlag) {
     editScene = [this] {
         director->MusicButtonEnable.Reset();
