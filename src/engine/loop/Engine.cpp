@@ -564,7 +564,11 @@ void Engine::PhaseUpdate() {
     if (staleUpdaters_ > 0 && staleUpdaters_ * 8 >= updaters_.size()) PruneUpdaters();
     updating_ = true;
     std::size_t count = updaters_.size();
+    // Behaviours of different classes live in different slabs: ask for one a few places ahead while
+    // this one runs.
+    constexpr std::size_t kAhead = 12;
     for (std::size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count) __builtin_prefetch(updaters_[i + kAhead]);
         Behaviour* behaviour = updaters_[i];
         if (!behaviour->isUpdatable()) continue;
         // The cursor is published for the call: an Update that lists or prunes behaviours moves it.
