@@ -12,7 +12,6 @@ EntityTable* g_entities = nullptr;
 }
 
 namespace {
-Engine* g_current = nullptr;
 constexpr std::uint32_t kListed = 1u << 31;  // in a behaviour's update order: held by the update list
 std::uint32_t g_nextSerial = 1;
 
@@ -27,9 +26,9 @@ Engine::Engine(EngineOptions options)
     if (options_.logSink) logListeners.push_back(options_.logSink);
     entities_.slots.reserve(4096);
     previousTable_ = detail::g_entities;
-    previousEngine_ = g_current;
+    previousEngine_ = current_;
     detail::g_entities = &entities_;
-    g_current = this;
+    current_ = this;
     preferences_ = std::make_unique<PreferenceStore>(PreferencesPath(options_),
                                                      [this](const std::string& text) { Write(LogLevel::Warning, text); });
     if (options_.openAddresses) urlOpener_ = std::make_unique<DesktopUrlOpener>();
@@ -58,10 +57,9 @@ Engine::~Engine() {
     preferences_->onWrite = nullptr;
     systems_.clear();
     detail::g_entities = previousTable_;
-    g_current = previousEngine_;
+    current_ = previousEngine_;
 }
 
-Engine* Engine::Current() { return g_current; }
 
 // ---- Entities ------------------------------------------------------------------------------
 

@@ -67,7 +67,7 @@ public:
     Engine& operator=(const Engine&) = delete;
 
     // The engine the facades use: the most recently constructed one still alive.
-    static Engine* Current();
+    static Engine* Current() { return current_; }
     const EngineOptions& options() const { return options_; }
 
     // ---- Objects -------------------------------------------------------------------------
@@ -175,6 +175,8 @@ public:
     void Quit();
 
 private:
+    // The engine whose frame runs: scripts reach it through the facades, many times a frame.
+    inline static Engine* current_ = nullptr;
     void RegisterEntity(SceneEntity& entity);
     void ReleaseEntity(SceneEntity& entity);
     void PhaseSceneSwitch();

@@ -32,26 +32,32 @@ InvokeQueue::InvokeQueue(Engine& engine) : engine_(engine) {
 // Scripts name the same few methods over and over: a direct-mapped cache by type and name spares the
 // walk over the type's method table. A hit still checks the name's letters, so a reused buffer holding
 // another name cannot match.
-const MethodInfo* InvokeQueue::Resolve(const ComponentType& type, std::string_view name) {
+inline const MethodInfo* InvokeQueue::Resolve(const ComponentType& type, std::string_view name) {
     const std::size_t key = (std::hash<const void*>{}(&type) ^ (name.size() * 0x9e3779b97f4a7c15ull) ^
                              (name.empty() ? 0u : static_cast<unsigned char>(name.back()) * 31u)) %
                             kResolvedSlots;
-    Resolved& entry = resolved_[key];
+    const Resolved& entry = resolved_[key];
     if (entry.type == &type && entry.length == name.size() &&
-        (entry.method->name == name.data() || SameLetters(entry.method->name, name)))
+        (entry.name == name.data() || SameLetters(entry.name, name)))
         return entry.method;
+    return ResolveMissed(type, name, key);
+}
+
+__attribute__((noinline)) const MethodInfo* InvokeQueue::ResolveMissed(const ComponentType& type, std::string_view name,
+                                                                       std::size_t key) {
     const MethodInfo* method = type.FindMethod(name);
-    if (method != nullptr) entry = {&type, method, name.size()};
+    if (method != nullptr) resolved_[key] = {&type, method, method->name, name.size()};
     return method;
+}
+
+__attribute__((noinline, cold)) void InvokeQueue::WarnUncallable(const Behaviour& target, std::string_view method) {
+    engine_.Write(LogLevel::Warning, std::string("Trying to Invoke method: ") + target.Type().name() + "." +
+                                         std::string(method) + " couldn't be called.");
 }
 
 void InvokeQueue::Schedule(Behaviour& target, std::string_view method, double delay, double rate, bool repeating) {
     const MethodInfo* info = Resolve(target.Type(), method);
-    if (info == nullptr || info->argument != ArgumentKind::None) {
-        engine_.Write(LogLevel::Warning, std::string("Trying to Invoke method: ") + target.Type().name() + "." +
-                                             std::string(method) + " couldn't be called.");
-        return;
-    }
+    if (info == nullptr || info->argument != ArgumentKind::None) return WarnUncallable(target, method);
     int slot;
     if (!freeSlots_.empty()) {
         slot = freeSlots_.back();
@@ -60,11 +66,12 @@ void InvokeQueue::Schedule(Behaviour& target, std::string_view method, double de
         slot = static_cast<int>(pool_.size());
         pool_.push_back({});
     }
-    pool_[static_cast<std::size_t>(slot)] = {&target, info, engine_.gameTime() + delay, rate, nextSequence_++,
+    const double due = engine_.gameTime() + delay;
+    pool_[static_cast<std::size_t>(slot)] = {&target,           info, due, nextSequence_++, static_cast<float>(rate),
                                              engine_.frameCount(), target.firstInvoke_, repeating, true};
     target.firstInvoke_ = slot;
     ++liveCount_;
-    NoteDue(engine_.gameTime() + delay);
+    NoteDue(due);
 }
 
 // A behaviour has few pending calls: matching their names on the spot beats resolving the name first.
@@ -77,9 +84,13 @@ bool InvokeQueue::IsPending(const Behaviour& target, std::string_view method) co
 bool InvokeQueue::IsPending(const Behaviour& target) const { return target.firstInvoke_ >= 0; }
 
 void InvokeQueue::Remove(int slot) {
-    Call& call = pool_[static_cast<std::size_t>(slot)];
-    int* link = &call.target->firstInvoke_;
+    int* link = &pool_[static_cast<std::size_t>(slot)].target->firstInvoke_;
     while (*link != slot) link = &pool_[static_cast<std::size_t>(*link)].nextOfTarget;
+    Unlink(link, slot);
+}
+
+inline void InvokeQueue::Unlink(int* link, int slot) {
+    Call& call = pool_[static_cast<std::size_t>(slot)];
     *link = call.nextOfTarget;
     call.live = false;
     freeSlots_.push_back(slot);
@@ -89,14 +100,15 @@ void InvokeQueue::Remove(int slot) {
 void InvokeQueue::Cancel(Behaviour& target, std::string_view method) {
     // Once one call matches, the rest are matched by its resolved method alone.
     const MethodInfo* matched = nullptr;
-    for (int slot = target.firstInvoke_; slot >= 0;) {
-        const Call& call = pool_[static_cast<std::size_t>(slot)];
-        const int next = call.nextOfTarget;
+    for (int* link = &target.firstInvoke_; *link >= 0;) {
+        const int slot = *link;
+        Call& call = pool_[static_cast<std::size_t>(slot)];
         if (call.method == matched || (matched == nullptr && IsNamed(call.method->name, method))) {
             matched = call.method;
-            Remove(slot);
+            Unlink(link, slot);  // the link now holds the next call
+        } else {
+            link = &call.nextOfTarget;
         }
-        slot = next;
     }
 }
 
@@ -143,4 +155,13 @@ void InvokeQueue::RunDue() {
         if (target->isDestroyed()) continue;
         engine_.Guarded(target, method->name, [target, method] { method->invoke(*target, MethodArgument{}); });
     }
+}
+
+// The two calls scripts make most live beside the queue, so the queue's code inlines into them.
+void Behaviour::Invoke(std::string_view method, float delay) {
+    if (Engine* engine = Engine::Current()) engine->invokes().Schedule(*this, method, delay, 0, false);
+}
+
+void Behaviour::CancelInvoke(std::string_view method) {
+    if (Engine* engine = Engine::Current()) engine->invokes().Cancel(*this, method);
 }

@@ -33,8 +33,8 @@ private:
         Behaviour* target;
         const MethodInfo* method;
         double due;
-        double rate;
         std::uint64_t sequence;
+        float rate;  // scripts give rates as floats: kept as given, widened when added
         int scheduledFrame;
         int nextOfTarget;
         bool repeating;
@@ -44,14 +44,19 @@ private:
         std::uint64_t sequence;
         int slot;
     };
+    void WarnUncallable(const Behaviour& target, std::string_view method);
     void Remove(int slot);
+    // Unlinks the call in `slot`, which `link` (its behaviour's list) points at, and frees the slot.
+    void Unlink(int* link, int slot);
     // The argument-less or other declared method `name` of `type`, or null.
     const MethodInfo* Resolve(const ComponentType& type, std::string_view name);
+    const MethodInfo* ResolveMissed(const ComponentType& type, std::string_view name, std::size_t key);
     void NoteDue(double due) { earliestDue_ = due < earliestDue_ ? due : earliestDue_; }
 
     struct Resolved {
         const ComponentType* type = nullptr;
         const MethodInfo* method = nullptr;
+        const char* name = nullptr;  // the method's declared name, kept here to spare a load per hit
         std::size_t length = 0;
     };
     static constexpr std::size_t kResolvedSlots = 64;

@@ -114,10 +114,6 @@ void Behaviour::StopAllRoutines() {
     if (Engine* engine = Engine::Current()) engine->routines().StopOwnedBy(*this);
 }
 
-void Behaviour::Invoke(std::string_view method, float delay) {
-    if (Engine* engine = Engine::Current()) engine->invokes().Schedule(*this, method, delay, 0, false);
-}
-
 void Behaviour::InvokeRepeating(std::string_view method, float firstDelay, float rate) {
     Engine* engine = Engine::Current();
     if (engine == nullptr) return;
@@ -138,10 +134,6 @@ bool Behaviour::IsInvoking(std::string_view method) const {
 bool Behaviour::IsInvoking() const {
     Engine* engine = Engine::Current();
     return engine != nullptr && engine->invokes().IsPending(*this);
-}
-
-void Behaviour::CancelInvoke(std::string_view method) {
-    if (Engine* engine = Engine::Current()) engine->invokes().Cancel(*this, method);
 }
 
 void Behaviour::CancelInvoke() {
