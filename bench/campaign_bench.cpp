@@ -1,5 +1,5 @@
 // The whole campaign of the first mode played by autoplay on the shipped content, from a fresh data
-// directory each time. "speedup" is simulated seconds per wall-clock second; the target is 500.
+// directory each time. "speedup" is simulated seconds per wall-clock second; the target is 2,000.
 #include <benchmark/benchmark.h>
 
 #include <chrono>

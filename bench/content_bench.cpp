@@ -1,6 +1,7 @@
 // Loading the level scene from its file: parse, build every object, and make the navigation mesh. The
 // first figure is a game's first load (the mesh read from content/nav, or baked when that is missing
-// or stale: see "source"); the second a load of the same level again (the mesh kept in memory).
+// or stale: see "source"); the second a load of the same level again (the mesh, and the scene's
+// blueprint from its first build, kept in memory). The target for a load is at most 5 ms.
 #include <benchmark/benchmark.h>
 
 #include "app/GameSetup.h"

@@ -22,12 +22,28 @@ struct SceneLoader::PendingReference {
     json argument;
 };
 
+// A field as messages name it ("Probe.stops[0].wait"). Put together only for a message: a level
+// writes thousands of fields and names none of them when it is sound.
+struct SceneLoader::FieldName {
+    const FieldName* outer = nullptr;
+    std::string_view part;  // a field's name, or nothing for an element of the outer list
+    std::size_t index = 0;
+    bool element = false;
+
+    std::string Text() const {
+        if (outer == nullptr) return std::string(part);
+        if (element) return outer->Text() + "[" + std::to_string(index) + "]";
+        return outer->Text() + "." + std::string(part);
+    }
+};
+
 struct SceneLoader::BuildContext {
     std::string file;
     Engine& engine;
     std::size_t firstObject;
     std::vector<PendingReference> pending;
     bool failed = false;
+    SceneBlueprint* record = nullptr;  // notes down the build, for building the same file again
 };
 
 namespace {
@@ -119,6 +135,20 @@ std::string Chain(const std::vector<std::string>& prefabs, const std::string& la
     for (const std::string& name : prefabs) text += name + " -> ";
     return text + last;
 }
+
+// The checks should leave nothing to throw; should one slip through, the load fails with a message
+// instead of taking the process down.
+template <class Build>
+bool Contained(std::vector<ContentError>& errors, const std::string& file, Engine& engine, Build&& build) {
+    const std::size_t first = engine.objects().size();
+    try {
+        return build();
+    } catch (const std::exception& failure) {
+        engine.DiscardObjectsFrom(first);
+        errors.push_back({file, "", "", std::string("could not be loaded: ") + failure.what()});
+        return false;
+    }
+}
 }  // namespace
 
 SceneLoader::SceneLoader(std::string contentRoot, const ComponentRegistry& registry)
@@ -141,12 +171,39 @@ bool SceneLoader::Build(std::string_view name, Engine& engine) {
     errors_.clear();
     const std::string label = "scenes/" + std::string(name) + ".json";
     const auto path = ContentPaths::Resolve(root_, "scenes", name, ".json");
-    json document;
+    std::string text;
+    std::string error;
     bool built = false;
     if (!path) errors_.push_back({label, "", "", "is not a plain scene name inside the content folder"});
-    else if (ReadFile(*path, label, document)) built = BuildGuarded(document, label, engine);
+    else if (!JsonCheck::ReadFile(*path, text, error)) errors_.push_back({label, "", "", error});
+    else built = BuildFromText(*path, std::move(text), label, engine);
     for (const ContentError& error : errors_) engine.Write(LogLevel::Error, "Content error: " + error.Text());
     return built && errors_.empty();
+}
+
+// The text is the key: a file that changed since it was expanded is parsed and expanded anew. Prefabs
+// are read once per loader either way, so the expanded objects are what a fresh expansion would give.
+bool SceneLoader::BuildFromText(const std::string& path, std::string text, const std::string& label, Engine& engine) {
+    auto cached = scenes_.find(path);
+    if (cached != scenes_.end() && cached->second.text == text) {
+        const SceneBlueprint& blueprint = cached->second.blueprint;
+        return Contained(errors_, label, engine, [&] { return BuildBlueprint(blueprint, label, engine); });
+    }
+    if (cached != scenes_.end()) scenes_.erase(cached);
+    json document;
+    std::string error;
+    if (!JsonCheck::Parse(text, document, error)) {
+        errors_.push_back({label, "", "", error});
+        return false;
+    }
+    // The blueprint points into the expanded objects, whose contents stay where they are when moved.
+    ExpandedScene kept;
+    const bool built = BuildGuarded(document, label, engine, &kept);
+    if (built && errors_.empty()) {
+        kept.text = std::move(text);
+        scenes_.insert_or_assign(path, std::move(kept));
+    }
+    return built;
 }
 
 std::vector<ContentError> SceneLoader::Check(std::string_view sceneName, Engine& engine) {
@@ -171,21 +228,14 @@ std::vector<ContentError> SceneLoader::CheckPrefab(std::string_view prefabName, 
     return errors_;
 }
 
-// The checks above should leave nothing to throw; should one slip through, the load fails with a
-// message instead of taking the process down.
-bool SceneLoader::BuildGuarded(json& document, const std::string& file, Engine& engine) {
-    const std::size_t first = engine.objects().size();
-    try {
-        return BuildDocument(document, file, engine);
-    } catch (const std::exception& failure) {
-        engine.DiscardObjectsFrom(first);
-        errors_.push_back({file, "", "", std::string("could not be loaded: ") + failure.what()});
-        return false;
-    }
+bool SceneLoader::BuildGuarded(json& document, const std::string& file, Engine& engine, ExpandedScene* keep) {
+    return Contained(errors_, file, engine, [&] { return BuildDocument(document, file, engine, keep); });
 }
 
-bool SceneLoader::BuildDocument(json& document, const std::string& file, Engine& engine) {
+// `keep`, when given, receives each object as expanded and the blueprint of the build.
+bool SceneLoader::BuildDocument(json& document, const std::string& file, Engine& engine, ExpandedScene* keep) {
     BuildContext context{file, engine, engine.objects().size(), {}};
+    if (keep != nullptr) context.record = &keep->blueprint;
     if (!document.is_object() || !document.contains("objects") || !document["objects"].is_array()) {
         Fail(context, "", "objects", "a scene file is an object with a list \"objects\"");
         return false;
@@ -195,12 +245,57 @@ bool SceneLoader::BuildDocument(json& document, const std::string& file, Engine&
     expandedObjects_ = 0;
     std::vector<std::string> chain;
     for (json& node : document["objects"]) {
-        const json expanded = Expand(std::move(node), file, "", chain);
+        json expanded = Expand(std::move(node), file, "", chain);
         if (!expanded.is_discarded()) BuildObject(expanded, nullptr, context);
+        if (keep != nullptr) keep->objects.push_back(std::move(expanded));
     }
+    return Finish(context);
+}
+
+// The same calls in the same order as the build that made the blueprint, less the checks it passed.
+bool SceneLoader::BuildBlueprint(const SceneBlueprint& blueprint, const std::string& file, Engine& engine) {
+    BuildContext context{file, engine, engine.objects().size(), {}};
+    std::vector<GameObject*> made(blueprint.objects.size(), nullptr);
+    for (std::size_t i = 0; i < blueprint.objects.size(); ++i) {
+        const SceneBlueprint::Object& record = blueprint.objects[i];
+        GameObject* parent = record.parent >= 0 ? made[static_cast<std::size_t>(record.parent)] : nullptr;
+        GameObject& object = engine.CreateObject(*record.name, parent);
+        made[i] = &object;
+        if (record.tag != nullptr) object.SetTag(*record.tag);
+        if (record.layer >= 0) object.SetLayer(record.layer);
+        if (record.active >= 0) object.SetActive(record.active != 0);
+        Transform& transform = object.transform();
+        if (record.hasPosition) transform.SetLocalPosition(record.position);
+        if (record.hasRotation) transform.SetLocalEulerAngles(record.eulerAngles);
+        if (record.hasScale) transform.SetLocalScale(record.scale);
+        for (std::uint32_t c = 0; c < record.componentCount; ++c) {
+            const SceneBlueprint::Component& part = blueprint.components[record.firstComponent + c];
+            Component& component = object.Attach(part.type->Create());
+            if (part.enabled >= 0) component.SetEnabled(part.enabled != 0);
+            BuildFields(blueprint, part, object, component, context);
+        }
+    }
+    return Finish(context);
+}
+
+void SceneLoader::BuildFields(const SceneBlueprint& blueprint, const SceneBlueprint::Component& record,
+                              GameObject& object, Component& component, BuildContext& context) {
+    const FieldName typePart{nullptr, record.type->name()};
+    for (std::uint32_t f = 0; f < record.fieldCount; ++f) {
+        const SceneBlueprint::Field& field = blueprint.fields[record.firstField + f];
+        void* storage = record.type->FieldAddress(component, *field.info);
+        const FieldType& type = *field.info->type;
+        const FieldName name{&typePart, field.info->name};
+        if (field.plain) SceneBlueprint::Store(type.kind, storage, field.decoded);
+        else if (!field.asset) WriteField(type, storage, *field.value, object, component, name, context);
+        else if (!type.assignAsset(storage, *field.decoded.text)) NoAsset(context, object, name, type, *field.decoded.text);
+    }
+}
+
+bool SceneLoader::Finish(BuildContext& context) {
     if (!errors_.empty()) context.failed = true;
     ResolveReferences(context);
-    if (context.failed) engine.DiscardObjectsFrom(context.firstObject);
+    if (context.failed) context.engine.DiscardObjectsFrom(context.firstObject);
     return !context.failed;
 }
 
@@ -269,152 +364,219 @@ void SceneLoader::Fail(BuildContext& context, const std::string& object, const s
     errors_.push_back({context.file, object, field, message});
 }
 
-GameObject* SceneLoader::BuildObject(const json& node, GameObject* parent, BuildContext& context) {
-    const std::string parentPath = parent ? parent->Path() + "/" : "";
+void SceneLoader::Fail(BuildContext& context, const GameObject& object, const std::string& field,
+                       const std::string& message) {
+    Fail(context, object.Path(), field, message);
+}
+
+void SceneLoader::NoAsset(BuildContext& context, const GameObject& object, const FieldName& field, const FieldType& type,
+                          const std::string& name) {
+    Fail(context, object, field.Text(), "no " + std::string(type.typeName) + " named '" + name + "'");
+}
+
+GameObject* SceneLoader::BuildObject(const json& node, GameObject* parent, BuildContext& context,
+                                     std::int32_t parentRecord) {
     if (!node.is_object() || !node.contains("name") || !node["name"].is_string()) {
-        Fail(context, parentPath + "?", "name", "every object needs a name");
+        Fail(context, (parent ? parent->Path() + "/" : "") + "?", "name", "every object needs a name");
         return nullptr;
     }
-    GameObject& object = context.engine.CreateObject(node["name"].get<std::string>(), parent);
-    const std::string path = object.Path();
+    const std::string& name = node["name"].get_ref<const std::string&>();
+    GameObject& object = context.engine.CreateObject(name, parent);
+    SceneBlueprint* blueprint = context.record;
+    const auto self = blueprint ? static_cast<std::int32_t>(blueprint->objects.size()) : -1;
+    if (blueprint != nullptr) blueprint->objects.push_back({&name, parentRecord});
+    auto noted = [&]() -> SceneBlueprint::Object* {
+        return blueprint ? &blueprint->objects[static_cast<std::size_t>(self)] : nullptr;
+    };
     for (auto& [key, value] : node.items()) {
         if (!Allowed(key, {"name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children",
                            "comment"}))
-            Fail(context, path, key, "unknown key");
+            Fail(context, object, key, "unknown key");
     }
     if (node.contains("tag")) {
-        if (node["tag"].is_string()) object.SetTag(node["tag"].get<std::string>());
-        else Fail(context, path, "tag", std::string("expected a string, got ") + JsonKind(node["tag"]));
+        if (node["tag"].is_string()) {
+            object.SetTag(node["tag"].get<std::string>());
+            if (noted()) noted()->tag = &node["tag"].get_ref<const std::string&>();
+        } else Fail(context, object, "tag", std::string("expected a string, got ") + JsonKind(node["tag"]));
     }
     if (node.contains("layer")) {
         const std::optional<int> layer = JsonCheck::Int32(node["layer"]);
-        if (layer && *layer >= 0 && *layer < 32) object.SetLayer(*layer);
-        else Fail(context, path, "layer", "expected a layer number from 0 to 31");
+        if (layer && *layer >= 0 && *layer < 32) {
+            object.SetLayer(*layer);
+            if (noted()) noted()->layer = *layer;
+        } else Fail(context, object, "layer", "expected a layer number from 0 to 31");
     }
     if (node.contains("active")) {
-        if (node["active"].is_boolean()) object.SetActive(node["active"].get<bool>());
-        else Fail(context, path, "active", std::string("expected a boolean, got ") + JsonKind(node["active"]));
+        if (node["active"].is_boolean()) {
+            object.SetActive(node["active"].get<bool>());
+            if (noted()) noted()->active = node["active"].get<bool>() ? 1 : 0;
+        } else Fail(context, object, "active", std::string("expected a boolean, got ") + JsonKind(node["active"]));
     }
     SetTransform(node, object, context);
+    if (noted()) noted()->firstComponent = static_cast<std::uint32_t>(blueprint->components.size());
     if (node.contains("components")) {
-        if (!node["components"].is_array()) Fail(context, path, "components", "expected a list");
+        if (!node["components"].is_array()) Fail(context, object, "components", "expected a list");
         else
             for (const json& component : node["components"]) BuildComponent(component, object, context);
     }
+    if (noted())
+        noted()->componentCount = static_cast<std::uint32_t>(blueprint->components.size()) - noted()->firstComponent;
     if (node.contains("children")) {
-        if (!node["children"].is_array()) Fail(context, path, "children", "expected a list");
+        if (!node["children"].is_array()) Fail(context, object, "children", "expected a list");
         else
             for (const json& child : node["children"])
-                if (!child.is_discarded()) BuildObject(child, &object, context);
+                if (!child.is_discarded()) BuildObject(child, &object, context, self);
     }
     return &object;
 }
 
 void SceneLoader::SetTransform(const json& node, GameObject& object, BuildContext& context) {
-    const std::string path = object.Path();
     Transform& transform = object.transform();
     float v[3];
     auto vector = [&](const char* key, const char* shape) -> bool {
         const Numbers fit = FloatList(node[key], 3, 3, v);
-        if (fit == Numbers::WrongShape) Fail(context, path, key, shape);
-        if (fit == Numbers::OutOfRange) Fail(context, path, key, "a number is out of range for a float");
+        if (fit == Numbers::WrongShape) Fail(context, object, key, shape);
+        if (fit == Numbers::OutOfRange) Fail(context, object, key, "a number is out of range for a float");
         return fit == Numbers::Fit;
     };
-    if (node.contains("position") && vector("position", "expected [x, y, z]"))
+    SceneBlueprint::Object* noted = context.record ? &context.record->objects.back() : nullptr;
+    if (node.contains("position") && vector("position", "expected [x, y, z]")) {
         transform.SetLocalPosition({v[0], v[1], v[2]});
-    if (node.contains("rotation") && vector("rotation", "expected Euler angles [x, y, z] in degrees"))
+        if (noted) {
+            noted->hasPosition = true;
+            noted->position = {v[0], v[1], v[2]};
+        }
+    }
+    if (node.contains("rotation") && vector("rotation", "expected Euler angles [x, y, z] in degrees")) {
         transform.SetLocalEulerAngles({v[0], v[1], v[2]});
+        if (noted) {
+            noted->hasRotation = true;
+            noted->eulerAngles = {v[0], v[1], v[2]};
+        }
+    }
+    auto scaleTo = [&](Vector3 scale) {
+        transform.SetLocalScale(scale);
+        if (noted) {
+            noted->hasScale = true;
+            noted->scale = scale;
+        }
+    };
     if (node.contains("scale")) {
         const json& scale = node["scale"];
         if (scale.is_number()) {
             const std::optional<float> uniform = JsonCheck::Float(scale);
-            if (uniform) transform.SetLocalScale(Vector3::one() * *uniform);
-            else Fail(context, path, "scale", "a number is out of range for a float");
+            if (uniform) scaleTo(Vector3::one() * *uniform);
+            else Fail(context, object, "scale", "a number is out of range for a float");
         } else if (scale.is_array()) {
-            if (vector("scale", "expected a number or [x, y, z]")) transform.SetLocalScale({v[0], v[1], v[2]});
+            if (vector("scale", "expected a number or [x, y, z]")) scaleTo({v[0], v[1], v[2]});
         } else {
-            Fail(context, path, "scale", "expected a number or [x, y, z]");
+            Fail(context, object, "scale", "expected a number or [x, y, z]");
         }
     }
 }
 
 void SceneLoader::BuildComponent(const json& node, GameObject& object, BuildContext& context) {
-    const std::string path = object.Path();
     if (!node.is_object() || !node.contains("type") || !node["type"].is_string()) {
-        Fail(context, path, "components", "every component needs a \"type\"");
+        Fail(context, object, "components", "every component needs a \"type\"");
         return;
     }
-    const std::string typeName = node["type"].get<std::string>();
+    const std::string& typeName = node["type"].get_ref<const std::string&>();
     const ComponentType* type = registry_.Find(typeName);
     if (type == nullptr) {
-        Fail(context, path, typeName, "unknown component '" + typeName + "'");
+        Fail(context, object, typeName, "unknown component '" + typeName + "'");
         return;
     }
     std::unique_ptr<Component> made = type->Create();
     if (!made) {
-        Fail(context, path, typeName, "component '" + typeName + "' cannot be placed by content");
+        Fail(context, object, typeName, "component '" + typeName + "' cannot be placed by content");
         return;
     }
     Component& component = object.Attach(std::move(made));
+    SceneBlueprint* blueprint = context.record;
+    if (blueprint != nullptr)
+        blueprint->components.push_back({type, -1, static_cast<std::uint32_t>(blueprint->fields.size()), 0});
     for (auto& [key, value] : node.items()) {
         if (key == "type" || key == "comment") continue;
         if (key == "enabled") {
-            if (value.is_boolean()) component.SetEnabled(value.get<bool>());
-            else Fail(context, path, typeName + ".enabled", "expected a boolean");
+            if (value.is_boolean()) {
+                component.SetEnabled(value.get<bool>());
+                if (blueprint != nullptr) blueprint->components.back().enabled = value.get<bool>() ? 1 : 0;
+            } else Fail(context, object, typeName + ".enabled", "expected a boolean");
         } else if (key != "fields") {
-            Fail(context, path, typeName + "." + key, "unknown key (fields go inside \"fields\")");
+            Fail(context, object, typeName + "." + key, "unknown key (fields go inside \"fields\")");
         }
     }
     if (!node.contains("fields")) return;
     if (!node["fields"].is_object()) {
-        Fail(context, path, typeName + ".fields", "expected an object");
+        Fail(context, object, typeName + ".fields", "expected an object");
         return;
     }
     for (auto& [fieldName, value] : node["fields"].items()) {
         const FieldInfo* field = type->FindField(fieldName);
         if (field == nullptr) {
-            Fail(context, path, typeName + "." + fieldName, "unknown field of " + typeName);
+            Fail(context, object, typeName + "." + fieldName, "unknown field of " + typeName);
             continue;
         }
+        const FieldName typePart{nullptr, typeName};
+        SceneBlueprint::Field note{field, &value};
         WriteField(*field->type, type->FieldAddress(component, *field), value, object, component,
-                   typeName + "." + fieldName, context);
+                   FieldName{&typePart, fieldName}, context, blueprint != nullptr ? &note : nullptr);
+        if (blueprint != nullptr) {
+            blueprint->fields.push_back(note);
+            ++blueprint->components.back().fieldCount;
+        }
     }
 }
 
+// `note`, when given, receives a plain value as decoded, so that a blueprint stores it without JSON.
 void SceneLoader::WriteField(const FieldType& type, void* storage, const json& value, GameObject& owner,
-                             Component& component, const std::string& field, BuildContext& context) {
-    const std::string path = owner.Path();
+                             Component& component, const FieldName& field, BuildContext& context,
+                             SceneBlueprint::Field* note) {
     auto wrong = [&](const char* expected) {
-        Fail(context, path, field, std::string("expected ") + expected + ", got " + JsonKind(value));
+        Fail(context, owner, field.Text(), std::string("expected ") + expected + ", got " + JsonKind(value));
+    };
+    SceneBlueprint::Plain plain;
+    auto store = [&] {
+        SceneBlueprint::Store(type.kind, storage, plain);
+        if (note != nullptr) {
+            note->plain = true;
+            note->decoded = plain;
+        }
     };
     switch (type.kind) {
         case FieldKind::Bool:
-            if (value.is_boolean()) *static_cast<bool*>(storage) = value.get<bool>();
-            else wrong("a boolean");
-            return;
+            if (!value.is_boolean()) return wrong("a boolean");
+            plain.whole = value.get<bool>() ? 1 : 0;
+            return store();
         case FieldKind::Int:
             if (!value.is_number_integer()) wrong("an integer");
-            else if (const std::optional<int> number = JsonCheck::Int32(value)) *static_cast<int*>(storage) = *number;
-            else Fail(context, path, field, "integer out of the 32-bit range");
+            else if (const std::optional<int> number = JsonCheck::Int32(value)) {
+                plain.whole = *number;
+                store();
+            } else {
+                Fail(context, owner, field.Text(), "integer out of the 32-bit range");
+            }
             return;
         case FieldKind::Float:
             if (!value.is_number()) wrong("a number");
-            else if (const std::optional<float> number = JsonCheck::Float(value)) *static_cast<float*>(storage) = *number;
-            else Fail(context, path, field, "a number is out of range for a float");
+            else if (const std::optional<float> number = JsonCheck::Float(value)) {
+                plain.numbers[0] = *number;
+                store();
+            } else {
+                Fail(context, owner, field.Text(), "a number is out of range for a float");
+            }
             return;
         case FieldKind::String:
-            if (value.is_string()) *static_cast<std::string*>(storage) = value.get<std::string>();
-            else wrong("a string");
-            return;
+            if (!value.is_string()) return wrong("a string");
+            plain.text = &value.get_ref<const std::string&>();
+            return store();
         case FieldKind::Vector3:
         case FieldKind::Color: {
             const bool isColor = type.kind == FieldKind::Color;
-            float v[4] = {0, 0, 0, 1};
-            const Numbers fit = FloatList(value, 3, isColor ? 4 : 3, v);
+            const Numbers fit = FloatList(value, 3, isColor ? 4 : 3, plain.numbers);
             if (fit == Numbers::WrongShape) wrong(isColor ? "[r, g, b] or [r, g, b, a]" : "[x, y, z]");
-            else if (fit == Numbers::OutOfRange) Fail(context, path, field, "a number is out of range for a float");
-            else if (isColor) *static_cast<Color*>(storage) = Color(v[0], v[1], v[2], v[3]);
-            else *static_cast<Vector3*>(storage) = Vector3(v[0], v[1], v[2]);
+            else if (fit == Numbers::OutOfRange) Fail(context, owner, field.Text(), "a number is out of range for a float");
+            else store();
             return;
         }
         case FieldKind::Enum: {
@@ -423,9 +585,9 @@ void SceneLoader::WriteField(const FieldType& type, void* storage, const json& v
             else if (value.is_string() && type.enumNames)
                 for (std::size_t i = 0; i < type.enumNames->size(); ++i)
                     if (value.get<std::string>() == (*type.enumNames)[i]) number = static_cast<int>(i);
-            if (number < 0) wrong(type.enumNames ? "one of the enumeration's names or numbers" : "a number");
-            else *static_cast<int*>(storage) = number;
-            return;
+            if (number < 0) return wrong(type.enumNames ? "one of the enumeration's names or numbers" : "a number");
+            plain.whole = number;
+            return store();
         }
         case FieldKind::Object:
         case FieldKind::Component:
@@ -433,15 +595,16 @@ void SceneLoader::WriteField(const FieldType& type, void* storage, const json& v
             if (!value.is_string()) return wrong("an object path or null");
             context.pending.push_back({type.kind == FieldKind::Object ? PendingReference::Kind::Object
                                                                         : PendingReference::Kind::Component,
-                                       &type, storage, value.get<std::string>(), &owner, field, {}, {}, {}});
+                                       &type, storage, value.get<std::string>(), &owner, field.Text(), {}, {}, {}});
             return;
         case FieldKind::Record: {
             if (!value.is_object()) return wrong("an object");
             const RecordType& record = *type.record();
             for (auto& [key, item] : value.items()) {
                 const FieldInfo* inner = record.FindField(key);
-                if (inner == nullptr) Fail(context, path, field + "." + key, std::string("unknown field of ") + record.name);
-                else WriteField(*inner->type, inner->address(storage), item, owner, component, field + "." + key, context);
+                const FieldName innerName{&field, key};
+                if (inner == nullptr) Fail(context, owner, innerName.Text(), std::string("unknown field of ") + record.name);
+                else WriteField(*inner->type, inner->address(storage), item, owner, component, innerName, context);
             }
             return;
         }
@@ -450,25 +613,30 @@ void SceneLoader::WriteField(const FieldType& type, void* storage, const json& v
             type.listResize(storage, value.size());
             for (std::size_t i = 0; i < value.size(); ++i)
                 WriteField(*type.element, type.listAt(storage, i), value[i], owner, component,
-                           field + "[" + std::to_string(i) + "]", context);
+                           FieldName{&field, {}, i, true}, context);
             return;
-        case FieldKind::Asset:
+        case FieldKind::Asset: {
             if (value.is_null()) return;
             if (!value.is_string()) return wrong("a resource name or null");
-            if (!ContentPaths::IsSafeName(value.get<std::string>()) || !type.assignAsset(storage, value.get<std::string>()))
-                Fail(context, path, field, "no " + std::string(type.typeName) + " named '" + value.get<std::string>() + "'");
+            const std::string& name = value.get_ref<const std::string&>();
+            if (!ContentPaths::IsSafeName(name) || !type.assignAsset(storage, name)) return NoAsset(context, owner, field, type, name);
+            if (note != nullptr) {
+                note->asset = true;
+                note->decoded.text = &name;
+            }
             return;
+        }
         case FieldKind::Event:
             if (!value.is_array()) return wrong("a list of listeners");
             for (const json& listener : value) {
                 if (!listener.is_object() || !listener.contains("object") || !listener["object"].is_string() ||
                     !listener.contains("component") || !listener["component"].is_string() ||
                     !listener.contains("method") || !listener["method"].is_string()) {
-                    Fail(context, path, field, "a listener is {\"object\", \"component\", \"method\"[, \"argument\"]}");
+                    Fail(context, owner, field.Text(), "a listener is {\"object\", \"component\", \"method\"[, \"argument\"]}");
                     continue;
                 }
                 context.pending.push_back({PendingReference::Kind::Event, &type, storage,
-                                           listener["object"].get<std::string>(), &owner, field,
+                                           listener["object"].get<std::string>(), &owner, field.Text(),
                                            listener["component"].get<std::string>(),
                                            listener["method"].get<std::string>(), listener.value("argument", json())});
             }
@@ -515,10 +683,9 @@ bool ToArgument(ArgumentKind kind, const json& value, MethodArgument& out) {
 
 void SceneLoader::ResolveReferences(BuildContext& context) {
     for (const PendingReference& reference : context.pending) {
-        const std::string ownerPath = reference.owner->Path();
         GameObject* target = ResolvePath(reference.path, *reference.owner, context.engine, context.firstObject);
         if (target == nullptr) {
-            Fail(context, ownerPath, reference.field, "reference '" + reference.path + "' resolves to nothing");
+            Fail(context, *reference.owner, reference.field, "reference '" + reference.path + "' resolves to nothing");
             continue;
         }
         if (reference.kind == PendingReference::Kind::Object) {
@@ -530,7 +697,7 @@ void SceneLoader::ResolveReferences(BuildContext& context) {
             for (const auto& component : target->components())
                 if (!assigned && reference.type->assignComponent(reference.storage, component.get())) assigned = true;
             if (!assigned)
-                Fail(context, ownerPath, reference.field,
+                Fail(context, *reference.owner, reference.field,
                      "'" + reference.path + "' has no component of the type this field holds");
             continue;
         }
@@ -538,19 +705,19 @@ void SceneLoader::ResolveReferences(BuildContext& context) {
         for (const auto& component : target->components())
             if (listener == nullptr && reference.componentName == component->Type().name()) listener = component.get();
         if (listener == nullptr) {
-            Fail(context, ownerPath, reference.field,
+            Fail(context, *reference.owner, reference.field,
                  "'" + reference.path + "' has no component '" + reference.componentName + "'");
             continue;
         }
         const MethodInfo* method = listener->Type().FindMethod(reference.methodName);
         if (method == nullptr) {
-            Fail(context, ownerPath, reference.field,
+            Fail(context, *reference.owner, reference.field,
                  "handler '" + reference.methodName + "' is not declared by " + reference.componentName);
             continue;
         }
         MethodArgument argument;
         if (!ToArgument(method->argument, reference.argument, argument)) {
-            Fail(context, ownerPath, reference.field, "handler '" + reference.methodName + "' takes " +
+            Fail(context, *reference.owner, reference.field, "handler '" + reference.methodName + "' takes " +
                                                           (method->argument == ArgumentKind::None ? "no argument"
                                                                                                   : "a different argument"));
             continue;
@@ -558,7 +725,7 @@ void SceneLoader::ResolveReferences(BuildContext& context) {
         if (argument.kind == ArgumentKind::Object) {
             argument.o = ResolvePath(reference.argument.get<std::string>(), *reference.owner, context.engine, context.firstObject);
             if (!argument.o) {
-                Fail(context, ownerPath, reference.field, "argument '" + reference.argument.get<std::string>() + "' resolves to nothing");
+                Fail(context, *reference.owner, reference.field, "argument '" + reference.argument.get<std::string>() + "' resolves to nothing");
                 continue;
             }
         }

@@ -2,6 +2,8 @@
 // Builds scenes from JSON scene files (content/scenes/<name>.json) and prefabs
 // (content/prefabs/<name>.json); the format is described in docs/content.md.
 // Bad content fails the load with every problem named by file, object path and field.
+// A scene that loaded cleanly keeps its prefab-expanded description and a blueprint of its build, so
+// loading it again while its file reads the same skips parsing, expansion and the checks.
 #include <map>
 #include <string>
 #include <string_view>
@@ -11,6 +13,7 @@
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ContentError.h"
+#include "engine/content/SceneBlueprint.h"
 #include "engine/loop/Engine.h"
 #include "platform/ComponentType.h"
 
@@ -30,25 +33,44 @@ public:
 private:
     struct PendingReference;
     struct BuildContext;
+    struct FieldName;
+    // A scene file's text as last read, its objects with every prefab expanded, and how they were built.
+    struct ExpandedScene {
+        std::string text;
+        std::vector<nlohmann::json> objects;
+        SceneBlueprint blueprint;
+    };
 
-    bool BuildGuarded(nlohmann::json& document, const std::string& file, Engine& engine);
-    bool BuildDocument(nlohmann::json& document, const std::string& file, Engine& engine);
+    bool BuildGuarded(nlohmann::json& document, const std::string& file, Engine& engine,
+                      ExpandedScene* keep = nullptr);
+    bool BuildDocument(nlohmann::json& document, const std::string& file, Engine& engine, ExpandedScene* keep);
+    bool BuildBlueprint(const SceneBlueprint& blueprint, const std::string& file, Engine& engine);
+    void BuildFields(const SceneBlueprint& blueprint, const SceneBlueprint::Component& record, GameObject& object,
+                     Component& component, BuildContext& context);
+    bool BuildFromText(const std::string& path, std::string text, const std::string& label, Engine& engine);
+    bool Finish(BuildContext& context);
     bool ReadFile(const std::string& path, const std::string& label, nlohmann::json& out);
     nlohmann::json Expand(nlohmann::json node, const std::string& file, const std::string& parentPath,
                           std::vector<std::string>& chain);
     const nlohmann::json* Prefab(std::string_view name, const std::string& file, const std::string& objectPath);
-    GameObject* BuildObject(const nlohmann::json& node, GameObject* parent, BuildContext& context);
+    GameObject* BuildObject(const nlohmann::json& node, GameObject* parent, BuildContext& context,
+                            std::int32_t parentRecord = -1);
     void SetTransform(const nlohmann::json& node, GameObject& object, BuildContext& context);
     void BuildComponent(const nlohmann::json& node, GameObject& object, BuildContext& context);
     void WriteField(const FieldType& type, void* storage, const nlohmann::json& value, GameObject& owner,
-                    Component& component, const std::string& field, BuildContext& context);
+                    Component& component, const FieldName& field, BuildContext& context,
+                    SceneBlueprint::Field* note = nullptr);
     void ResolveReferences(BuildContext& context);
     GameObject* ResolvePath(std::string_view path, GameObject& from, Engine& engine, std::size_t firstObject) const;
     void Fail(BuildContext& context, const std::string& object, const std::string& field, const std::string& message);
+    void Fail(BuildContext& context, const GameObject& object, const std::string& field, const std::string& message);
+    void NoAsset(BuildContext& context, const GameObject& object, const FieldName& field, const FieldType& type,
+                 const std::string& name);
 
     std::string root_;
     const ComponentRegistry& registry_;
     std::map<std::string, nlohmann::json, std::less<>> prefabs_;
+    std::map<std::string, ExpandedScene, std::less<>> scenes_;
     std::vector<ContentError> errors_;
     std::size_t expandedObjects_ = 0;
 };

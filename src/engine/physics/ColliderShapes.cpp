@@ -33,6 +33,29 @@ std::unique_ptr<btCollisionShape> MakeCapsule(float radius, float height, int di
 }
 }  // namespace
 
+namespace {
+WorldPose Below(const WorldPose& up, const Transform& transform) {
+    return {up.position + up.rotation * Vector3::Scale(up.scale, transform.localPosition()),
+            (up.rotation * transform.localRotation()).Normalized(), Vector3::Scale(up.scale, transform.localScale())};
+}
+}  // namespace
+
+WorldPose PoseOf(const Transform& transform) {
+    const Transform* parent = transform.parent();
+    if (parent == nullptr) return {transform.localPosition(), transform.localRotation(), transform.localScale()};
+    return Below(PoseOf(*parent), transform);
+}
+
+WorldPose PoseMemo::Of(const Transform& transform) {
+    const Transform* parent = transform.parent();
+    if (parent == nullptr) return {transform.localPosition(), transform.localRotation(), transform.localScale()};
+    for (std::size_t i = 0; i < count_; ++i)
+        if (entries_[i].transform == parent) return Below(entries_[i].pose, transform);
+    const WorldPose up = Of(*parent);
+    if (count_ < entries_.size()) entries_[count_++] = {parent, up};
+    return Below(up, transform);
+}
+
 ShapeKey ShapeKeyOf(const Collider& collider) {
     ShapeKey key{collider.isTrigger, collider.center, {}, 0};
     switch (collider.shape()) {
@@ -73,11 +96,11 @@ std::unique_ptr<btCollisionShape> MakeShape(const Collider& collider, Vector3 sc
     return nullptr;
 }
 
-btTransform ColliderPose(const Collider& collider) {
-    const Transform& t = collider.gameObject().transform();
-    const Quaternion rotation = t.rotation();
-    const Vector3 origin = t.position() + rotation * Vector3::Scale(collider.center, t.lossyScale());
-    return btTransform(ToBt(rotation), ToBt(origin));
+btTransform ColliderPose(const Collider& collider) { return ColliderPose(collider, PoseOf(collider.gameObject().transform())); }
+
+btTransform ColliderPose(const Collider& collider, const WorldPose& pose) {
+    const Vector3 origin = pose.position + pose.rotation * Vector3::Scale(collider.center, pose.scale);
+    return btTransform(ToBt(pose.rotation), ToBt(origin));
 }
 
 }  // namespace physics_detail

@@ -21,6 +21,31 @@ bool IsBelow(const GameObject& object, const GameObject& root) {
     return false;
 }
 
+// Two solid things that contacts move neither of (static colliders, kinematic bodies, the player's
+// capsule) raise no event and get no response, so Bullet is not asked for their contacts at all. A
+// body switched to dynamic, or a collider to trigger, rejoins the world and is paired anew.
+// Nor is it asked about a trigger riding on a rigid body against that body: parts of one body never
+// touch each other. A collider gets a new Bullet object whenever it changes hands.
+bool RidesOn(const btCollisionObject& collider, const btCollisionObject& body) {
+    if (collider.getUserIndex() != kColliderObject || body.getUserIndex() != kBodyObject) return false;
+    const auto* part = static_cast<const ColliderBody*>(collider.getUserPointer());
+    return part->owner != nullptr && part->owner == body.getUserPointer();
+}
+
+struct SkipFixedPairs final : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+        if ((a->m_collisionFilterGroup & b->m_collisionFilterMask) == 0 ||
+            (b->m_collisionFilterGroup & a->m_collisionFilterMask) == 0)
+            return false;
+        const auto& x = *static_cast<const btCollisionObject*>(a->m_clientObject);
+        const auto& y = *static_cast<const btCollisionObject*>(b->m_clientObject);
+        if (RidesOn(x, y) || RidesOn(y, x)) return false;
+        return !(x.isStaticOrKinematicObject() && y.isStaticOrKinematicObject() && x.hasContactResponse() &&
+                 y.hasContactResponse());
+    }
+};
+SkipFixedPairs g_skipFixedPairs;
+
 // Per-second drag as Bullet's damping fraction over one fixed step.
 float Damping(float drag) {
     if (drag <= 0) return 0;
@@ -38,6 +63,7 @@ PhysicsWorld::PhysicsWorld()
     world_->setGravity(btVector3(0, -9.81f, 0));
     // Static colliders sleep and are refreshed by hand when they move; see PlaceStandalone.
     world_->setForceUpdateAllAabbs(false);
+    world_->getPairCache()->setOverlapFilterCallback(&g_skipFixedPairs);
     colliders_.reserve(1024);
     bodies_.reserve(128);
     debugLines_.reserve(1024);
@@ -298,8 +324,9 @@ void PhysicsWorld::OnPhysics(Engine& engine) {
 void PhysicsWorld::SyncBeforeStep() {
     RebuildChangedShapes();
     for (auto& state : bodies_) SyncBody(*state);
+    poses_.Clear();
     for (auto& body : colliders_)
-        if (body->object && !body->collider->levelGeometry) SyncStandalone(*body);
+        if (body->object && !body->collider->levelGeometry) SyncStandalone(*body, &poses_);
 }
 
 // A script that changed a collider's size, centre or trigger flag after switching it on gets the new
@@ -314,22 +341,22 @@ void PhysicsWorld::RebuildChangedShapes() {
     }
 }
 
-void PhysicsWorld::SyncStandalone(ColliderBody& body) {
-    const Transform& t = body.collider->gameObject().transform();
-    const Vector3 position = t.position();
-    const Quaternion rotation = t.rotation();
-    if (position == body.lastPosition && rotation == body.lastRotation) return;
-    body.lastPosition = position;
-    body.lastRotation = rotation;
-    const Vector3 scale = t.lossyScale();
-    if (!(scale == body.lastScale)) {
-        body.lastScale = scale;
-        auto shape = MakeShape(*body.collider, scale);
+// Runs for every moving collider each step, so the pose is read in one walk up the hierarchy, with
+// the ancestors' poses from `memo` while a pass over the colliders moves nothing.
+void PhysicsWorld::SyncStandalone(ColliderBody& body, PoseMemo* memo) {
+    const Transform& transform = body.collider->gameObject().transform();
+    const WorldPose pose = memo != nullptr ? memo->Of(transform) : PoseOf(transform);
+    if (pose.position == body.lastPosition && pose.rotation == body.lastRotation) return;
+    body.lastPosition = pose.position;
+    body.lastRotation = pose.rotation;
+    if (!(pose.scale == body.lastScale)) {
+        body.lastScale = pose.scale;
+        auto shape = MakeShape(*body.collider, pose.scale);
         shape->setUserPointer(&body);
         body.object->setCollisionShape(shape.get());
         body.shape = std::move(shape);
     }
-    body.object->setWorldTransform(ColliderPose(*body.collider));
+    body.object->setWorldTransform(ColliderPose(*body.collider, pose));
     world_->updateSingleAabb(body.object.get());
 }
 

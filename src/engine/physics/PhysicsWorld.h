@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/loop/EngineSystem.h"
+#include "engine/physics/ColliderShapes.h"
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/PhysicsBodies.h"
 #include "platform/Color.h"
@@ -78,7 +79,7 @@ private:
     void SyncBeforeStep();
     void RebuildChangedShapes();
     void SyncAfterStep();
-    void SyncStandalone(ColliderBody& body);
+    void SyncStandalone(ColliderBody& body, physics_detail::PoseMemo* memo = nullptr);
     void SyncBody(RigidBodyState& state);
     void RemoveFromWorld(ColliderBody& body);
 
@@ -91,6 +92,7 @@ private:
     std::vector<std::unique_ptr<ColliderBody>> colliders_;
     std::vector<std::unique_ptr<RigidBodyState>> bodies_;
     std::vector<Collider*> changed_;
+    physics_detail::PoseMemo poses_;
     std::uint32_t nextId_ = 1;
     ContactTracker contacts_;
     std::vector<DebugLine> debugLines_;

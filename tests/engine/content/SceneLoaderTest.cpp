@@ -1,4 +1,5 @@
 #include <chrono>
+#include <sstream>
 #include <filesystem>
 #include <fstream>
 
@@ -306,4 +307,78 @@ TEST_F(SceneLoaderTest, APrefabThatMultipliesPastTheLimitIsRefusedQuickly) {
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_NE(problems[0].find("prefab: prefabs expand to more than 200000 objects"), std::string::npos) << problems[0];
     EXPECT_EQ(engine->Find("A"), nullptr);
+}
+
+namespace {
+// Everything a build sets, object by object in scene order, with references named by their target's
+// path and whether it is alive: two builds of one file must read the same.
+std::string Describe(const Engine& engine) {
+    std::ostringstream out;
+    auto name = [](const SceneObject& object) { return object ? object->Path() : std::string("none"); };
+    for (const GameObject* object : engine.objects()) {
+        const Transform& t = object->transform();
+        out << object->Path() << " tag=" << object->tag() << " layer=" << object->layer() << " active=" << object->activeSelf()
+            << " at=" << t.localPosition().x << "," << t.localPosition().y << "," << t.localPosition().z
+            << " turn=" << t.localRotation().y << "," << t.localRotation().w << " scale=" << t.localScale().x << ","
+            << t.localScale().y << "," << t.localScale().z << "\n";
+        for (const auto& component : object->components()) {
+            out << "  " << component->Type().name() << " enabled=" << component->enabled();
+            if (const auto* probe = dynamic_cast<const Probe*>(component.get())) {
+                out << " count=" << probe->count << " speed=" << probe->speed << " label=" << probe->label
+                    << " mood=" << static_cast<int>(probe->mood) << " tint=" << probe->tint.a
+                    << " friend=" << name(probe->friendObject) << " child=" << name(probe->child)
+                    << " target=" << (probe->target ? probe->target->gameObject().Path() : "none") << " stops=";
+                for (const Stop& stop : probe->stops) out << stop.label << "/" << stop.wait << ";";
+                out << " targets=";
+                for (const SceneObject& target : probe->targets) out << name(target) << ";";
+            }
+            out << "\n";
+        }
+    }
+    return out.str();
+}
+}  // namespace
+
+// A scene loaded again from the same file is built from what the first load kept: it must come out
+// the same, its references bound to the new objects, and an edited file must be read anew.
+TEST_F(SceneLoaderTest, ASceneLoadedAgainIsBuiltTheSameAndAnEditedFileIsReadAnew) {
+    Write("prefabs/Guard.json", R"({"name": "Guard", "tag": "Enemy", "children": [{"name": "Eyes"}],
+        "components": [{"type": "Probe", "fields": {"count": 1, "label": "guard", "child": "./Eyes"}}]})");
+    const std::string scene = R"({"objects": [
+        {"name": "Level", "layer": 3, "position": [1, 2, 3], "rotation": [0, 90, 0], "scale": 2,
+         "components": [{"type": "Probe", "enabled": false, "fields": {
+            "count": 7, "speed": 2.5, "label": "hall", "tint": [1, 0, 0, 0.5], "mood": "Chasing",
+            "stops": [{"label": "door", "wait": 2}, {"label": "stairs"}], "friendObject": "Guard2/Eyes",
+            "target": "Level/Hidden", "targets": ["Guard2", null],
+            "onPoke": [{"object": "./Hidden", "component": "Target", "method": "HitWith", "argument": 4}]}}],
+         "children": [{"name": "Hidden", "active": false, "components": [{"type": "Target"}]}]},
+        {"prefab": "Guard", "name": "Guard2", "position": [5, 0, 0], "scale": [1, 2, 3],
+         "components": [{"type": "Probe", "fields": {"count": 2}}]}
+    ]})";
+    ASSERT_TRUE(Load(scene).empty());
+    const std::string first = Describe(*engine);
+    for (int again = 0; again < 2; ++again) {
+        ASSERT_TRUE(Load(scene).empty());
+        EXPECT_EQ(Describe(*engine), first) << "load " << again + 2;
+    }
+    const Probe& probe = *engine->Find("Level")->GetComponent<Probe>();
+    EXPECT_TRUE(probe.friendObject == SceneObject(engine->Find("Guard2/Eyes")));
+    probe.onPoke.Invoke();
+    EXPECT_EQ(probe.target->hits, (std::vector<int>{4})) << "the listener is the new scene's Target";
+
+    std::string edited = scene;
+    edited.replace(edited.find("\"count\": 7"), 10, "\"count\": 8");
+    ASSERT_TRUE(Load(edited).empty());
+    EXPECT_EQ(engine->Find("Level")->GetComponent<Probe>()->count, 8);
+
+    std::string broken = scene;
+    broken.replace(broken.find("\"count\": 7"), 10, "\"count\": \"x\"");
+    for (int again = 0; again < 2; ++again) {
+        const auto problems = Load(broken);
+        ASSERT_EQ(problems.size(), 1u) << "load " << again + 1;
+        EXPECT_NE(problems[0].find("Level: Probe.count: expected an integer"), std::string::npos) << problems[0];
+        EXPECT_EQ(engine->Find("Level"), nullptr);
+    }
+    ASSERT_TRUE(Load(scene).empty());
+    EXPECT_EQ(Describe(*engine), first);
 }

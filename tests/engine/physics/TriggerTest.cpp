@@ -102,3 +102,37 @@ TEST_F(PhysicsFixture, KinematicBodiesTouchingStaticSolidsMakeNoCollision) {
     EXPECT_TRUE(contacts.empty());
     EXPECT_EQ(lift.transform().position(), (Vector3{0, 0, 0.5f}));
 }
+
+// The world leaves out contacts that can raise nothing (solid against solid with no dynamic body, a
+// trigger against the body it rides on); a body made dynamic later must still land on the floor it
+// hangs over, and a trigger riding on a kinematic body must still meet static solids and the player.
+TEST_F(PhysicsFixture, BodiesMadeDynamicLaterAndTriggersOnBodiesStillMeetWhatIsAroundThem) {
+    Probe(Box("Floor", {0, -0.5f, 0}, {20, 1, 20}).gameObject());
+    GameObject& crate = Object("Crate", nullptr, false);
+    crate.transform().SetPosition({0, 2, 0});
+    Rigidbody& crateBody = Add<Rigidbody>(crate);
+    crateBody.isKinematic = true;
+    Add<BoxCollider>(crate);
+    crate.SetActive(true);
+    Step(10);
+    EXPECT_TRUE(contacts.empty());
+    crateBody.isKinematic = false;
+    RunSeconds(2);
+    EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.05f) << "the crate fell through the floor";
+    EXPECT_EQ(Contacts("Floor"), (std::vector<std::string>{"Floor: hit Crate"}));
+
+    contacts.clear();
+    Probe(Box("Wall", {5, 1, 0}, {1, 2, 4}).gameObject());
+    GameObject& door = Object("Door", nullptr, false);
+    door.transform().SetPosition({6, 1, 0});
+    Add<Rigidbody>(door).isKinematic = true;
+    Probe(door);
+    door.SetActive(true);
+    Box("Panel", {6, 1, 0}, {1, 2, 1}, false, 0, &door);
+    Probe(Box("Reach", {6, 1, 0}, {1.5f, 1.5f, 1.5f}, true, 0, &door).gameObject());
+    Player({6, 1, 5}, {0, 0, -3});  // stopped by the panel, inside the reach
+    RunSeconds(2);
+    EXPECT_EQ(Contacts("Wall"), (std::vector<std::string>{"Wall: enter Reach"}));
+    EXPECT_EQ(Contacts("Reach"), (std::vector<std::string>{"Reach: enter Wall", "Reach: enter Player"}));
+    EXPECT_EQ(Contacts("Door"), (std::vector<std::string>{"Door: enter Wall", "Door: enter Player"}));
+}
