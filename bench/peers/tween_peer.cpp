@@ -1,6 +1,7 @@
 // Tweens at 1k, 64k and 1M against tweeny (when installed) doing the same tweens on the same targets,
-// and against a structure-of-arrays floor that writes into plain arrays. Every tween is an endless
-// yoyo of a long duration, so all stay active; reported per tween per frame.
+// against a structure-of-arrays floor that writes into plain arrays, and against the same floor writing
+// into the same objects. Every tween is an endless yoyo of a long duration, so all stay active;
+// reported per tween per frame.
 #include <memory>
 #include <vector>
 
@@ -57,6 +58,16 @@ void ProjectPosition(benchmark::State& state) {
     World world = MakeWorld(static_cast<std::size_t>(state.range(0)), false);
     for (GameObject* object : world.objects)
         Tweens::LocalMove(object->transform(), {1, 2, 3}, kDuration).SetLoops(-1, LoopType::Yoyo);
+    RunPhase(state, world);
+}
+
+// Kinds taking turns, a move then a fill on each object: every run holds a single tween.
+void ProjectMixed(benchmark::State& state) {
+    World world = MakeWorld(static_cast<std::size_t>(state.range(0)) / 2, true);
+    for (std::size_t i = 0; i < world.objects.size(); ++i) {
+        Tweens::LocalMove(world.objects[i]->transform(), {1, 2, 3}, kDuration).SetLoops(-1, LoopType::Yoyo);
+        Tweens::Fill(*world.images[i], 1, kDuration).SetLoops(-1, LoopType::Yoyo);
+    }
     RunPhase(state, world);
 }
 
@@ -133,6 +144,63 @@ void FloorPosition(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// ---- floors on the same objects: that state, the values written into the images and transforms -----
+// What a hand-written loop pays for reaching the very targets the engine's tweens write, which sit one
+// per object rather than packed in an array.
+
+void ObjectsFloat(benchmark::State& state) {
+    World world = MakeWorld(static_cast<std::size_t>(state.range(0)), true);
+    const std::size_t n = world.images.size();
+    std::vector<double> elapsed(n, 0);
+    std::vector<float> from(n), to(n, 1), perSecond(n, 1 / kDuration);
+    for (std::size_t i = 0; i < n; ++i) from[i] = world.images[i]->fillAmount();
+    for (auto _ : state)
+        for (std::size_t i = 0; i < n; ++i) {
+            elapsed[i] += kStep;
+            const float u = static_cast<float>(elapsed[i]) * perSecond[i];
+            world.images[i]->SetFillAmount(from[i] + (to[i] - from[i]) * OutQuad(u));
+        }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void ObjectsPosition(benchmark::State& state) {
+    World world = MakeWorld(static_cast<std::size_t>(state.range(0)), false);
+    const std::size_t n = world.objects.size();
+    std::vector<double> elapsed(n, 0);
+    std::vector<float> perSecond(n, 1 / kDuration);
+    std::vector<Vector3> from(n), to(n, {1, 2, 3});
+    for (std::size_t i = 0; i < n; ++i) from[i] = world.objects[i]->transform().localPosition();
+    for (auto _ : state)
+        for (std::size_t i = 0; i < n; ++i) {
+            elapsed[i] += kStep;
+            const float e = OutQuad(static_cast<float>(elapsed[i]) * perSecond[i]);
+            world.objects[i]->transform().SetLocalPosition(from[i] + (to[i] - from[i]) * e);
+        }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void ObjectsMixed(benchmark::State& state) {
+    World world = MakeWorld(static_cast<std::size_t>(state.range(0)) / 2, true);
+    const std::size_t n = world.objects.size();
+    std::vector<double> moveElapsed(n, 0), fillElapsed(n, 0);
+    std::vector<float> perSecond(n, 1 / kDuration), fillFrom(n), fillTo(n, 1);
+    std::vector<Vector3> moveFrom(n), moveTo(n, {1, 2, 3});
+    for (std::size_t i = 0; i < n; ++i) {
+        moveFrom[i] = world.objects[i]->transform().localPosition();
+        fillFrom[i] = world.images[i]->fillAmount();
+    }
+    for (auto _ : state)
+        for (std::size_t i = 0; i < n; ++i) {
+            moveElapsed[i] += kStep;
+            const float e = OutQuad(static_cast<float>(moveElapsed[i]) * perSecond[i]);
+            world.objects[i]->transform().SetLocalPosition(moveFrom[i] + (moveTo[i] - moveFrom[i]) * e);
+            fillElapsed[i] += kStep;
+            const float u = OutQuad(static_cast<float>(fillElapsed[i]) * perSecond[i]);
+            world.images[i]->SetFillAmount(fillFrom[i] + (fillTo[i] - fillFrom[i]) * u);
+        }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 template <class F>
 void Sizes(const char* name, F function) {
     benchmark::RegisterBenchmark(name, function)->Arg(1000)->Arg(64000)->Arg(1000000);
@@ -144,11 +212,15 @@ int main(int argc, char** argv) {
     Sizes("escape/position tween", ProjectPosition);
     Sizes("floor/float tween", FloorFloat);
     Sizes("floor/position tween", FloorPosition);
+    Sizes("floor on objects/float tween", ObjectsFloat);
+    Sizes("floor on objects/position tween", ObjectsPosition);
+    Sizes("escape/mixed tween", ProjectMixed);
+    Sizes("floor on objects/mixed tween", ObjectsMixed);
 #ifdef ESCAPE_HAS_TWEENY
     Sizes("tweeny/float tween", TweenyFloat);
     Sizes("tweeny/position tween", TweenyPosition);
 #else
     std::printf("tweeny is not installed (libtweeny-dev): its rows are left out\n");
 #endif
-    return peers::RunAndPrintTable(argc, argv, "tweens against tweeny and a structure-of-arrays floor");
+    return peers::RunAndPrintTable(argc, argv, "tweens against tweeny and structure-of-arrays floors (plain arrays, and the same objects)");
 }

@@ -26,6 +26,7 @@ public:
     void SetSprite(Texture sprite) { sprite_ = std::move(sprite); }
 
 private:
+    friend class TweenSystem;  // finds where the tweened fields sit, to fetch them ahead
     Color color_ = Color::white();
     float fillAmount_ = 1;
     Texture sprite_;

@@ -42,6 +42,7 @@ public:
     Vector3 InverseTransformPoint(Vector3 world) const;
 
 private:
+    friend class TweenSystem;  // finds where the tweened fields sit, to fetch them ahead
     GameObject& owner_;
     Vector3 localPosition_{};
     Quaternion localRotation_{};

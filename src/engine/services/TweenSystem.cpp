@@ -1,36 +1,37 @@
 #include "engine/services/TweenSystem.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "engine/loop/Engine.h"
-#include "engine/services/TweenCurves.h"
-#include "engine/services/TweenShakePath.h"
 #include "platform/GameObject.h"
 #include "platform/Handle.h"
 #include "platform/Image.h"
 
 namespace {
 TweenSystem* g_tweens = nullptr;
-constexpr double kSkippedStep = 1e-6;
 // A tween of d seconds completes in the frame its clock reaches d, despite rounding in the sum of steps.
 constexpr double kEndTolerance = 1e-6;
 constexpr std::size_t kInitialTweens = 256;
+constexpr double kForever = std::numeric_limits<double>::infinity();
 
-float ShortestTurn(float from, float to) {
-    float delta = std::fmod(to - from, 360.0f);
-    if (delta > 180) delta -= 360;
-    if (delta <= -180) delta += 360;
-    return delta;
+// The first clock reading whose product with `perSecond` is not below 1, as the phase rounds it:
+// below it a tween is inside its first leg. Rounding keeps the product rising with the clock.
+double FirstLegEnd(double perSecond) {
+    if (!(perSecond > 0)) return kForever;
+    double t = 1.0 / perSecond;
+    while (t * perSecond >= 1) t = std::nextafter(t, -kForever);
+    while (!(t * perSecond >= 1)) t = std::nextafter(t, kForever);
+    return t;
 }
-
-Vector3 Lerp(Vector3 a, Vector3 b, float t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t}; }
-Transform& TransformOf(SceneEntity& target) { return static_cast<GameObject&>(target).transform(); }
-Image& ImageOf(SceneEntity& target) { return static_cast<Image&>(target); }
 }  // namespace
 
 TweenSystem::TweenSystem(Engine& engine) : engine_(engine), serial_(detail::g_entities ? detail::g_entities->serial : 0) {
     running_.reserve(kInitialTweens);
+    elapsed_.reserve(kInitialTweens);
+    settings_.reserve(kInitialTweens);
+    runs_.reserve(kInitialTweens);
     entries_.reserve(kInitialTweens);
     freeEntries_.reserve(kInitialTweens);
     shakePaths_.reserve(kInitialTweens);
@@ -66,56 +67,125 @@ std::uint32_t TweenSystem::AcquireEntry() {
     return static_cast<std::uint32_t>(entries_.size() - 1);
 }
 
-void TweenSystem::Release(Running& running) {
-    Entry& entry = entries_[running.id];
-    running.live = false;
+void TweenSystem::Release(std::size_t index) {
+    Settings& settings = settings_[index];
+    Entry& entry = entries_[settings.id];
+    settings.live = false;
+    Relimit(index);
     entry.active = false;
-    if (running.kind == TweenKind::Shake) freeShakePaths_.push_back(entry.shakePath);
+    if (settings.kind == TweenKind::Shake) freeShakePaths_.push_back(entry.shakePath);
     entry.onUpdate = {};
     entry.onComplete = {};
     if (++entry.generation == 0) entry.generation = 1;
-    freeEntries_.push_back(running.id);
+    freeEntries_.push_back(settings.id);
     --activeCount_;
-    dirty_ = true;
+    firstReleased_ = std::min(firstReleased_, index);
 }
 
-TweenSystem::Running* TweenSystem::Find(const Tween& tween) {
-    if (tween.generation() == 0 || tween.serial() != serial_ || tween.slot() >= entries_.size()) return nullptr;
+std::uint32_t TweenSystem::Find(const Tween& tween) const {
+    if (tween.generation() == 0 || tween.serial() != serial_ || tween.slot() >= entries_.size()) return kNone;
     const Entry& entry = entries_[tween.slot()];
-    return entry.active && entry.generation == tween.generation() ? &running_[entry.running] : nullptr;
-}
-
-const TweenSystem::Running* TweenSystem::Find(const Tween& tween) const {
-    return const_cast<TweenSystem*>(this)->Find(tween);
+    return entry.active && entry.generation == tween.generation() ? entry.running : kNone;
 }
 
 // The target straight from the entity table: what a handle does, without keeping one per tween.
-SceneEntity* TweenSystem::TargetOf(const Running& running) const {
+SceneEntity* TweenSystem::TargetOf(const Settings& settings) const {
     const detail::EntityTable* table = detail::g_entities;
-    if (table == nullptr || table->serial != serial_ || running.entityIndex >= table->slots.size()) return nullptr;
-    const detail::EntitySlot& slot = table->slots[running.entityIndex];
-    return slot.generation == running.entityGeneration ? slot.entity : nullptr;
+    return table != nullptr && table->serial == serial_ ? Checked(table, settings) : nullptr;
 }
 
-void TweenSystem::Retime(Running& running, const Entry& entry) {
+// The target in `table` (read afresh: making objects may have moved the slots); null when it has gone.
+SceneEntity* TweenSystem::Checked(const detail::EntityTable* table, const Settings& settings) {
+    if (table == nullptr || settings.entityIndex >= table->slots.size()) return nullptr;
+    const detail::EntitySlot& slot = table->slots[settings.entityIndex];
+    return slot.generation == settings.entityGeneration ? slot.entity : nullptr;
+}
+
+// What a tween of `kind` writes on `target`: its transform, or the image itself.
+void* TweenSystem::OutOf(TweenKind kind, SceneEntity* target) const {
+    if (target == nullptr) return nullptr;
+    if (kind == TweenKind::Fade || kind == TweenKind::Fill) return static_cast<Image*>(target);
+    return &static_cast<GameObject*>(target)->transform();
+}
+
+void TweenSystem::Retime(std::size_t index, const Entry& entry) {
+    Running& running = running_[index];
+    Settings& settings = settings_[index];
     running.perSecond = entry.duration > 0 ? 1.0f / entry.duration : 0.0f;
     // A tween of no length completes at its first update, looping or not.
-    if (entry.duration <= 0) running.endTime = -1;
-    else if (entry.loops < 0) running.endTime = std::numeric_limits<double>::infinity();
-    else running.endTime = static_cast<double>(entry.duration) * entry.loops - kEndTolerance;
+    if (entry.duration <= 0) settings.endTime = -1;
+    else if (entry.loops < 0) settings.endTime = kForever;
+    else settings.endTime = static_cast<double>(entry.duration) * entry.loops - kEndTolerance;
+    settings.legEnd = FirstLegEnd(running.perSecond);
+    Relimit(index);
 }
 
-// Drops finished tweens from the running list, keeping creation order.
+// After anything that decides whether the tween can take its run's short way.
+void TweenSystem::Relimit(std::size_t index) {
+    const Settings& s = settings_[index];
+    Running& running = running_[index];
+    const bool common = s.live && s.started && !s.realTime && !s.hasUpdate && !s.offRun && running.out != nullptr;
+    running.limit = common ? std::min(s.endTime, s.legEnd) : -kForever;
+}
+
+// ---- Runs ----------------------------------------------------------------------------------------
+
+// Puts the tween at `index`, the last one, at the end of the runs.
+void TweenSystem::Append(std::size_t index, std::uint8_t loop) {
+    const auto at = static_cast<std::uint32_t>(index);
+    if (!runs_.empty() && runs_.back().end == at && runs_.back().loop == loop) ++runs_.back().end;
+    else runs_.push_back(Run{at, at + 1, loop});
+}
+
+// After an ease change. The newest tween, the one a chained SetEase is about, moves to a run of its
+// own; any other tween takes the general way until the runs are laid out again before the next phase.
+// A phase under way walks the runs of the tweens it updates, so those stay as they are; one made during
+// the phase is not among them.
+void TweenSystem::Refit(std::size_t index) {
+    const Settings& settings = settings_[index];
+    const std::uint8_t loop = LoopOf(settings.kind, settings.ease);
+    Run& last = runs_.back();
+    if (index < phaseCount_ || index + 1 != running_.size() || last.end != index + 1) {
+        settings_[index].offRun = true;
+        Relimit(index);
+        relayRuns_ = true;
+        return;
+    }
+    if (last.loop == loop) return;
+    if (last.begin + 1 == last.end) runs_.pop_back();
+    else --last.end;
+    Append(index, loop);
+}
+
+// Drops finished tweens from the running list, keeping creation order, and lays the runs out again
+// from the first tween that moved.
 void TweenSystem::Compact() {
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < running_.size(); ++i) {
-        if (!running_[i].live) continue;
-        if (kept != i) running_[kept] = running_[i];
-        entries_[running_[kept].id].running = static_cast<std::uint32_t>(kept);
+    std::size_t from = relayRuns_ ? 0 : std::min(firstReleased_, running_.size());
+    std::size_t kept = from;
+    for (std::size_t i = from; i < running_.size(); ++i) {
+        if (!settings_[i].live) continue;
+        if (kept != i) {
+            running_[kept] = running_[i];
+            elapsed_[kept] = elapsed_[i];
+            settings_[kept] = settings_[i];
+        }
+        entries_[settings_[kept].id].running = static_cast<std::uint32_t>(kept);
         ++kept;
     }
     running_.resize(kept);
-    dirty_ = false;
+    elapsed_.resize(kept);
+    settings_.resize(kept);
+    while (!runs_.empty() && runs_.back().begin >= from) runs_.pop_back();
+    if (!runs_.empty()) runs_.back().end = static_cast<std::uint32_t>(from);
+    for (std::size_t i = from; i < kept; ++i) {
+        if (settings_[i].offRun) {
+            settings_[i].offRun = false;
+            Relimit(i);
+        }
+        Append(i, LoopOf(settings_[i].kind, settings_[i].ease));
+    }
+    firstReleased_ = ~std::size_t{0};
+    relayRuns_ = false;
 }
 
 // ---- Starting and settings -----------------------------------------------------------------------
@@ -128,19 +198,25 @@ Tween TweenSystem::Start(TweenKind kind, SceneEntity& target, Vector3 end, float
     entry.generation = generation;
     entry.active = true;
     entry.duration = duration > 0 ? duration : 0;
-    entry.running = static_cast<std::uint32_t>(running_.size());
+    const std::size_t index = running_.size();
+    entry.running = static_cast<std::uint32_t>(index);
 
     Running& running = running_.emplace_back();
-    running.target = target.slotGeneration != 0 ? &target : nullptr;  // an unregistered target is dropped
-    running.entityIndex = target.slotIndex;
-    running.entityGeneration = target.slotGeneration;
-    running.id = id;
-    running.kind = kind;
-    running.to = end;
-    Retime(running, entry);
+    elapsed_.push_back(0);
+    running.out = target.slotGeneration != 0 ? OutOf(kind, &target) : nullptr;  // an unregistered target is dropped
+    running.delta = end;
+    Settings& settings = settings_.emplace_back();
+    settings.entityIndex = target.slotIndex;
+    settings.entityGeneration = target.slotGeneration;
+    settings.id = id;
+    settings.kind = kind;
     // Made before this frame's tween phase: first update this frame; during or after it: next frame.
     const int frame = engine_.frameCount();
-    running.firstFrame = lastPhaseFrame_ == frame ? frame + 1 : frame;
+    settings.firstFrame = lastPhaseFrame_ == frame ? frame + 1 : frame;
+    Retime(index, entry);
+    // A run per tween at most: the runs never grow past what the tweens have already reserved.
+    if (runs_.capacity() < running_.capacity()) runs_.reserve(running_.capacity());
+    Append(index, LoopOf(kind, settings.ease));
     ++activeCount_;
     return Tween(id, generation, serial_);
 }
@@ -160,224 +236,77 @@ Tween TweenSystem::StartShake(SceneEntity& target, float duration, const TweenSh
 }
 
 void TweenSystem::SetEase(const Tween& tween, Ease ease, float overshoot, float /*period*/) {
-    if (Running* running = Find(tween)) {
-        running->ease = ease == Ease::Unset ? Tweens::kDefaultEase : ease;
-        running->overshoot = overshoot;
-    }
+    const std::uint32_t index = Find(tween);
+    if (index == kNone) return;
+    Settings& settings = settings_[index];
+    const Ease chosen = ease == Ease::Unset ? Tweens::kDefaultEase : ease;
+    settings.overshoot = overshoot;
+    if (chosen == settings.ease) return;
+    settings.ease = chosen;
+    Refit(index);
 }
 
 void TweenSystem::SetLoops(const Tween& tween, int loops, LoopType type) {
-    if (Running* running = Find(tween)) {
-        Entry& entry = entries_[tween.slot()];
-        entry.loops = loops < 0 ? -1 : (loops == 0 ? 1 : loops);
-        running->yoyo = type == LoopType::Yoyo;
-        Retime(*running, entry);
-    }
+    const std::uint32_t index = Find(tween);
+    if (index == kNone) return;
+    Entry& entry = entries_[tween.slot()];
+    entry.loops = loops < 0 ? -1 : (loops == 0 ? 1 : loops);
+    settings_[index].yoyo = type == LoopType::Yoyo;
+    Retime(index, entry);
 }
 
 void TweenSystem::SetRealTime(const Tween& tween, bool realTime) {
-    if (Running* running = Find(tween)) running->realTime = realTime;
+    const std::uint32_t index = Find(tween);
+    if (index == kNone) return;
+    settings_[index].realTime = realTime;
+    Relimit(index);
 }
 
 void TweenSystem::SetOnUpdate(const Tween& tween, Delegate<void()> callback) {
-    if (Running* running = Find(tween)) {
-        entries_[tween.slot()].onUpdate = callback;
-        running->hasUpdate = static_cast<bool>(callback);
-    }
+    const std::uint32_t index = Find(tween);
+    if (index == kNone) return;
+    entries_[tween.slot()].onUpdate = callback;
+    settings_[index].hasUpdate = static_cast<bool>(callback);
+    Relimit(index);
 }
 
 void TweenSystem::SetOnComplete(const Tween& tween, Delegate<void()> callback) {
-    if (Running* running = Find(tween)) {
-        entries_[tween.slot()].onComplete = callback;
-        running->hasComplete = static_cast<bool>(callback);
-    }
+    const std::uint32_t index = Find(tween);
+    if (index == kNone) return;
+    entries_[tween.slot()].onComplete = callback;
+    settings_[index].hasComplete = static_cast<bool>(callback);
 }
 
-bool TweenSystem::IsActive(const Tween& tween) const { return Find(tween) != nullptr; }
+bool TweenSystem::IsActive(const Tween& tween) const { return Find(tween) != kNone; }
 
 float TweenSystem::Elapsed(const Tween& tween) const {
-    const Running* running = Find(tween);
-    return running ? static_cast<float>(running->elapsed) : 0.0f;
+    const std::uint32_t index = Find(tween);
+    return index != kNone ? static_cast<float>(elapsed_[index]) : 0.0f;
 }
 
 void TweenSystem::Kill(const Tween& tween, bool complete) {
-    Running* running = Find(tween);
-    if (running == nullptr) return;
+    const std::uint32_t index = Find(tween);
+    if (index == kNone) return;
     const Entry& entry = entries_[tween.slot()];
-    if (!complete || entry.loops < 0 || TargetOf(*running) == nullptr) {
-        Release(*running);
+    const Settings& settings = settings_[index];
+    SceneEntity* target = TargetOf(settings);
+    if (!complete || entry.loops < 0 || target == nullptr) {
+        Release(index);
         return;
     }
-    running->elapsed = static_cast<double>(entry.duration) * entry.loops;
-    Update(*running, TargetOf(*running), 0);
+    elapsed_[index] = static_cast<double>(entry.duration) * entry.loops;
+    Update(index, OutOf(settings.kind, target), 0);
 }
 
 int TweenSystem::KillTarget(const SceneEntity& target) {
+    if (target.slotGeneration == 0) return 0;
     int killed = 0;
-    for (Running& running : running_)
-        if (running.live && running.entityIndex == target.slotIndex && running.entityGeneration == target.slotGeneration &&
-            target.slotGeneration != 0) {
-            Release(running);
+    for (std::size_t i = 0; i < settings_.size(); ++i) {
+        const Settings& settings = settings_[i];
+        if (settings.live && settings.entityIndex == target.slotIndex && settings.entityGeneration == target.slotGeneration) {
+            Release(i);
             ++killed;
         }
+    }
     return killed;
-}
-
-// ---- The tween phase -----------------------------------------------------------------------------
-
-void TweenSystem::OnTweens(Engine& engine) {
-    const int frame = engine.frameCount();
-    lastPhaseFrame_ = frame;
-    if (dirty_) Compact();
-    const double gameStep = engine.scaledStep();
-    const double realStep = engine.realStep();
-    // Tweens started by callbacks during the phase are appended behind `count` and wait a frame.
-    const std::size_t count = running_.size();
-    const detail::EntityTable* table = detail::g_entities;
-    if (table != nullptr && table->serial != serial_) table = nullptr;
-    // After a release, every target is checked once; until the next one, the kept pointers are good.
-    if (table == nullptr || table->releases != checkedReleases_) {
-        for (Running& running : running_)
-            if (running.live) running.target = Checked(table, running);
-        if (table != nullptr) checkedReleases_ = table->releases;
-    }
-    // Targets are scattered through memory: ask for the one a few tweens ahead while this one runs.
-    constexpr std::size_t kAhead = 8;
-    bool trusted = table != nullptr;
-    callbackRan_ = false;
-    for (std::size_t i = 0; i < count; ++i) {
-        if (i + kAhead < count) PrefetchTarget(running_[i + kAhead]);
-        Running& running = running_[i];
-        if (!running.live || running.firstFrame > frame) continue;
-        const double step = running.realTime ? realStep : gameStep;
-        if (step < kSkippedStep) continue;
-        // A callback may have destroyed objects (a scene switch): from then on each target is looked up.
-        if (callbackRan_) {
-            callbackRan_ = false;
-            trusted = table != nullptr && table->releases == checkedReleases_;
-        }
-        Update(running, trusted ? running.target : Checked(table, running), step);
-    }
-    if (dirty_) Compact();
-}
-
-// Asks for the lines holding what the tween writes, which need not be the line the object starts on: a
-// transform sits deep inside its object, an image's colour and fill behind its component header.
-inline void TweenSystem::PrefetchTarget(const Running& running) const {
-    if (running.target == nullptr) return;
-    const bool image = running.kind == TweenKind::Fade || running.kind == TweenKind::Fill;
-    const char* hot = image ? reinterpret_cast<const char*>(&ImageOf(*running.target)) + 16
-                            : reinterpret_cast<const char*>(&TransformOf(*running.target));
-    __builtin_prefetch(hot, 1);
-    __builtin_prefetch(hot + 47, 1);
-}
-
-// The target straight from the entity table (the slots are read afresh: a callback may have made
-// objects and so moved them); null when it has gone.
-SceneEntity* TweenSystem::Checked(const detail::EntityTable* table, Running& running) const {
-    if (table == nullptr || running.entityIndex >= table->slots.size()) return nullptr;
-    const detail::EntitySlot& slot = table->slots[running.entityIndex];
-    return slot.generation == running.entityGeneration ? slot.entity : nullptr;
-}
-
-// Advances one tween by `step`, writes its value and runs its callbacks.
-__attribute__((always_inline)) inline void TweenSystem::Update(Running& running, SceneEntity* target, double step) {
-    if (target == nullptr) {  // the target died: dropped without its completion
-        Release(running);
-        return;
-    }
-    if (!running.started) Begin(running, *target);
-    const bool done = Move(running, *target, step);
-    if (done || running.hasUpdate) AfterMove(running, done);
-}
-
-// The clock and the value: the part every tween runs every frame.
-__attribute__((always_inline)) inline bool TweenSystem::Move(Running& running, SceneEntity& target, double step) {
-    running.elapsed += step;
-    const bool done = running.elapsed >= running.endTime;
-    const double legs = running.elapsed * running.perSecond;
-    long leg = 0;
-    float u = static_cast<float>(legs);
-    if (done || !(legs < 1)) u = Leg(running, done, legs, leg);  // past the first leg, or an instant tween
-    // The way back of a yoyo is the forward leg played backwards in time.
-    if (running.yoyo && (leg & 1) != 0) u = 1 - u;
-    Apply(running, target, tween_curves::EvaluateUnit(running.ease, u, running.overshoot), u);
-    return done;
-}
-
-// Where in its legs a tween is once past the first: the leg index and the fraction into it.
-__attribute__((noinline)) float TweenSystem::Leg(Running& running, bool done, double legs, long& leg) {
-    if (done) {
-        const int loops = entries_[running.id].loops;
-        leg = loops > 0 ? loops - 1 : 0;
-        return 1;
-    }
-    leg = static_cast<long>(legs);  // legs >= 0: truncation is floor
-    const float u = static_cast<float>(legs - static_cast<double>(leg));
-    // Endless loops keep their clock small, an even number of legs at a time.
-    if (leg >= 2 && std::isinf(running.endTime)) {
-        const long laps = leg & ~1L;
-        running.elapsed -= static_cast<double>(laps) / running.perSecond;
-        leg -= laps;
-    }
-    return u;
-}
-
-// Update and completion callbacks; they may start tweens (and so move the running list) or kill
-// this one, so it is looked up again by its handle after each.
-__attribute__((noinline)) void TweenSystem::AfterMove(Running& running, bool done) {
-    callbackRan_ = true;
-    const std::uint32_t id = running.id;
-    const std::uint32_t generation = entries_[id].generation;
-    const auto stillThis = [&] { return entries_[id].active && entries_[id].generation == generation; };
-    if (running.hasUpdate) {
-        const Delegate<void()> callback = entries_[id].onUpdate;
-        engine_.Guarded(nullptr, "Tween.OnUpdate", callback);
-    }
-    if (!done || !stillThis()) return;
-    const Delegate<void()> completion = entries_[id].onComplete;
-    const bool call = running_[entries_[id].running].hasComplete;
-    Release(running_[entries_[id].running]);
-    if (call) engine_.Guarded(nullptr, "Tween.OnComplete", completion);
-}
-
-// The start value is read at the first update, not when the tween was made.
-__attribute__((noinline)) void TweenSystem::Begin(Running& running, SceneEntity& target) {
-    running.started = true;
-    switch (running.kind) {
-        case TweenKind::LocalMove: running.from = TransformOf(target).localPosition(); break;
-        case TweenKind::Scale: running.from = TransformOf(target).localScale(); break;
-        case TweenKind::LocalRotate: {
-            const Vector3 from = TransformOf(target).localEulerAngles();
-            running.from = from;
-            running.to = {from.x + ShortestTurn(from.x, running.to.x), from.y + ShortestTurn(from.y, running.to.y),
-                          from.z + ShortestTurn(from.z, running.to.z)};
-            break;
-        }
-        case TweenKind::Shake: {
-            running.from = TransformOf(target).localPosition();
-            const Entry& entry = entries_[running.id];
-            ShakePath& path = shakePaths_[entry.shakePath];
-            BuildShakePath(entry.duration, entry.shake, path.points, path.times);
-            break;
-        }
-        case TweenKind::Fade: running.from.x = ImageOf(target).alpha(); break;
-        case TweenKind::Fill: running.from.x = ImageOf(target).fillAmount(); break;
-    }
-}
-
-// A shake's timing is its path's (linear between points, whatever the ease).
-__attribute__((always_inline)) inline void TweenSystem::Apply(Running& running, SceneEntity& target, float eased, float linear) {
-    switch (running.kind) {
-        case TweenKind::LocalMove: TransformOf(target).SetLocalPosition(Lerp(running.from, running.to, eased)); break;
-        case TweenKind::Scale: TransformOf(target).SetLocalScale(Lerp(running.from, running.to, eased)); break;
-        case TweenKind::LocalRotate: TransformOf(target).SetLocalEulerAngles(Lerp(running.from, running.to, eased)); break;
-        case TweenKind::Shake: {
-            const ShakePath& path = shakePaths_[entries_[running.id].shakePath];
-            TransformOf(target).SetLocalPosition(running.from + SampleShakePath(path.points, path.times, linear));
-            break;
-        }
-        case TweenKind::Fade: ImageOf(target).SetAlpha(running.from.x + (running.to.x - running.from.x) * eased); break;
-        case TweenKind::Fill: ImageOf(target).SetFillAmount(running.from.x + (running.to.x - running.from.x) * eased); break;
-    }
 }

@@ -1,6 +1,8 @@
 // Tween values at chosen frames (headless frames are 1/60 s), timing rules, loops and lifetimes.
 #include <cmath>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "support/EngineFixture.h"
 
@@ -324,5 +326,153 @@ TEST_F(TweenFixture, ShakeStaysWithinItsStrengthAndEndsWhereItBegan) {
     std::vector<Vector3> again;
     run(again);
     EXPECT_EQ(path, again);
+}
+// Tweens of several kinds and eases on one property: runs of one kind and ease must not reorder
+// them, whether an ease changes after newer tweens were made, inside the phase, or tweens between
+// them finish.
+TEST_F(TweenFixture, MixedKindsAndEasesKeepCreationOrder) {
+    GameObject& object = Thing();
+    GameObject& other = Thing();
+    GameObject& shaken = Thing();
+    Image& image = Picture(0, 0);
+    std::vector<int> order;
+    const auto note = [&order](int id) { return [&order, id] { order.push_back(id); }; };
+    Tween later;
+    Tween older = Tweens::LocalMove(object.transform(), {10, 0, 0}, 1).SetEase(Ease::Linear).OnUpdate(note(1));
+    Tween fade = Tweens::Fade(image, 1, 1).OnUpdate(note(2));
+    Tweens::ShakePosition(shaken.transform(), 1).OnUpdate(note(3));
+    Tweens::Scale(object.transform(), 2.0f, 1).SetEase(Ease::InOutQuad).OnUpdate(note(4));
+    int calls = 0;
+    Tweens::LocalMove(object.transform(), {-10, 0, 0}, 1).SetEase(Ease::Linear).OnUpdate([&] {
+        order.push_back(5);
+        // Inside the second phase, on the next tween of the same kind and ease, not yet updated then.
+        if (++calls == 2) later.SetEase(Ease::InQuad);
+    });
+    later = Tweens::LocalMove(other.transform(), {0, 10, 0}, 1).SetEase(Ease::Linear);
+    older.SetEase(Ease::InQuad);  // no longer the newest: it changes ease where it stands
+    Step(1);
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4, 5}));
+    const float first = 10 * kFrame * kFrame;  // the older one, now in-quad; the newer starts there
+    EXPECT_NEAR(object.transform().localPosition().x, first + (-10 - first) * kFrame, 1e-6);
+    EXPECT_NEAR(other.transform().localPosition().y, 10 * kFrame, 1e-6);
+
+    fade.Kill();
+    order.clear();
+    Step(1);
+    EXPECT_EQ(order, (std::vector<int>{1, 3, 4, 5}));
+    EXPECT_NEAR(object.transform().localPosition().x, first + (-10 - first) * 2 * kFrame, 1e-6);
+    EXPECT_NEAR(other.transform().localPosition().y, 10 * (2 * kFrame) * (2 * kFrame), 1e-6);
+}
+
+// Tweens killed between frames or inside the phase stop where they are; the tweens around them, in
+// the same run or the next, keep writing their own targets.
+TEST_F(TweenFixture, KilledTweensStopAndTheRestKeepTheirWay) {
+    GameObject& plain = Thing();
+    GameObject& calling = Thing();
+    GameObject& victim = Thing();
+    Image& kept = Picture(0, 0);
+    Image& stopped = Picture(0, 0);
+    Tween killedInPhase;
+    int calls = 0;
+    Tweens::Fill(kept, 1, 1).SetEase(Ease::Linear);
+    Tween killed = Tweens::Fill(stopped, 1, 1).SetEase(Ease::Linear);
+    Tweens::LocalMove(plain.transform(), {1, 0, 0}, 1).SetEase(Ease::Linear);
+    Tweens::LocalMove(calling.transform(), {1, 0, 0}, 1).SetEase(Ease::Linear).OnUpdate([&] {
+        if (++calls == 2) killedInPhase.Kill();
+    });
+    killedInPhase = Tweens::LocalMove(victim.transform(), {1, 0, 0}, 1).SetEase(Ease::Linear);
+    Step(1);
+    killed.Kill();
+    Step(1);
+    EXPECT_NEAR(kept.fillAmount(), 2 * kFrame, 1e-6);
+    EXPECT_NEAR(stopped.fillAmount(), kFrame, 1e-6);
+    EXPECT_NEAR(plain.transform().localPosition().x, 2 * kFrame, 1e-6);
+    EXPECT_NEAR(calling.transform().localPosition().x, 2 * kFrame, 1e-6);
+    EXPECT_NEAR(victim.transform().localPosition().x, kFrame, 1e-6);
+    EXPECT_EQ(plain.transform().localScale(), Vector3::one());
+    EXPECT_EQ(Tweens::ActiveCount(), 3);
+    Step(58);
+    EXPECT_NEAR(plain.transform().localPosition().x, 1, 1e-6);
+    EXPECT_NEAR(kept.fillAmount(), 1, 1e-6);
+    EXPECT_EQ(Tweens::ActiveCount(), 0);
+}
+
+struct SameWayCase {
+    const char* name;
+    std::function<Tween(GameObject&, Image&)> start;
+    std::function<float(GameObject&, Image&)> read;
+    float timeScale = 1;
+};
+
+// A tween with an update callback takes the general way every frame, one without takes its run's short
+// way while it can: both must give the same values bit for bit, at leg ends and completions included.
+TEST_F(TweenFixture, AnUpdateCallbackLeavesEveryValueAsItWas) {
+    const auto x = [](GameObject& o, Image&) { return o.transform().localPosition().x; };
+    const SameWayCase cases[] = {
+        {"move, out-quad, restart loops",
+         [](GameObject& o, Image&) { return Tweens::LocalMove(o.transform(), {3, 1, 2}, 0.7f).SetLoops(3); }, x},
+        {"move, linear, endless yoyo of a third of a second",
+         [](GameObject& o, Image&) {
+             return Tweens::LocalMove(o.transform(), {-2, 0, 5}, 1.0f / 3).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo);
+         },
+         x},
+        {"move, in-quad, half a second",
+         [](GameObject& o, Image&) { return Tweens::LocalMove(o.transform(), {1, 2, 3}, 0.5f).SetEase(Ease::InQuad); }, x},
+        {"scale, in-out-quad, yoyo",
+         [](GameObject& o, Image&) {
+             return Tweens::Scale(o.transform(), 0.25f, 0.3f).SetEase(Ease::InOutQuad).SetLoops(4, LoopType::Yoyo);
+         },
+         [](GameObject& o, Image&) { return o.transform().localScale().z; }},
+        {"rotate, linear, a quarter second",
+         [](GameObject& o, Image&) { return Tweens::LocalRotate(o.transform(), {0, 120, 30}, 0.25f).SetEase(Ease::Linear); },
+         [](GameObject& o, Image&) { return o.transform().localEulerAngles().y; }},
+        {"fade, linear, endless restarts",
+         [](GameObject&, Image& i) { return Tweens::Fade(i, 1, 0.1f).SetEase(Ease::Linear).SetLoops(-1); },
+         [](GameObject&, Image& i) { return i.alpha(); }},
+        {"fill, out-quad, yoyo",
+         [](GameObject&, Image& i) { return Tweens::Fill(i, 0.9f, 0.45f).SetLoops(5, LoopType::Yoyo); },
+         [](GameObject&, Image& i) { return i.fillAmount(); }},
+        {"move on real time, game at half speed",
+         [](GameObject& o, Image&) { return Tweens::LocalMove(o.transform(), {4, 0, 0}, 2).SetUpdate(true); }, x, 0.5f},
+        {"move on game time at half speed",
+         [](GameObject& o, Image&) { return Tweens::LocalMove(o.transform(), {4, 0, 0}, 1).SetLoops(2); }, x, 0.5f},
+    };
+    for (const SameWayCase& c : cases) {
+        MakeEngine();
+        GameObject& plainObject = Thing();
+        GameObject& calledObject = Thing();
+        Image& plainImage = Picture(0.2f, 0.1f);
+        Image& calledImage = Picture(0.2f, 0.1f);
+        c.start(plainObject, plainImage);
+        c.start(calledObject, calledImage).OnUpdate([] {});
+        engine->SetTimeScale(c.timeScale);
+        for (int frame = 1; frame <= 150; ++frame) {
+            Step(1);
+            const float plain = c.read(plainObject, plainImage);
+            const float called = c.read(calledObject, calledImage);
+            if (plain != called) {
+                ADD_FAILURE() << c.name << ": frame " << frame << " gives " << plain << " without a callback, " << called
+                              << " with one";
+                break;
+            }
+        }
+    }
+    // Durations of whole frames put leg ends right on frame ends, where rounding decides the leg.
+    MakeEngine();
+    std::vector<std::pair<GameObject*, GameObject*>> pairs;
+    for (int frames = 1; frames <= 40; ++frames) {
+        GameObject& plain = Thing();
+        GameObject& called = Thing();
+        const float duration = static_cast<float>(frames) / 60;
+        Tweens::LocalMove(plain.transform(), {1, 0, 0}, duration).SetEase(Ease::Linear).SetLoops(3);
+        Tweens::LocalMove(called.transform(), {1, 0, 0}, duration).SetEase(Ease::Linear).SetLoops(3).OnUpdate([] {});
+        pairs.emplace_back(&plain, &called);
+    }
+    for (int frame = 1; frame <= 121; ++frame) {
+        Step(1);
+        for (std::size_t k = 0; k < pairs.size(); ++k)
+            ASSERT_EQ(pairs[k].first->transform().localPosition().x, pairs[k].second->transform().localPosition().x)
+                << k + 1 << " frames long, at frame " << frame;
+    }
 }
 }  // namespace
