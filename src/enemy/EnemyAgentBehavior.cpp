@@ -56,13 +56,15 @@ void EnemyAgentBehavior::Start() {
 
 void EnemyAgentBehavior::Update() {
     const Transform& eye = PlayerLookPoint->transform();
-    Debug::DrawRay(eye.position(), eye.forward() * PlayerLookDistance, Color(0, 1, 0, 1));
-    if (StartDetection && statesHandler->CurrentState() != AgentState::Chasing) SightCheck();
+    // Turning the eye never moves it, so its place serves the sight ray too.
+    const Vector3 eyePosition = eye.position();
+    Debug::DrawRay(eyePosition, eye.forward() * PlayerLookDistance, Color(0, 1, 0, 1));
+    if (StartDetection && statesHandler->CurrentState() != AgentState::Chasing) SightCheck(eyePosition);
     DoorCheck();
     RunStateAction();
 }
 
-void EnemyAgentBehavior::SightCheck() {
+void EnemyAgentBehavior::SightCheck(Vector3 eyePosition) {
     // Detection without a target (preset by content, or the target gone) has nothing to look at; the
     // rest of the frame (doors, the state's action) still runs, and the author is told once.
     if (!Target) {
@@ -73,7 +75,7 @@ void EnemyAgentBehavior::SightCheck() {
     Transform& eye = PlayerLookPoint->transform();
     eye.LookAt(Target->transform().position() + Vector3::up() * YLookOffset);
     RaycastHit hit;
-    if (!Physics::Raycast(eye.position(), eye.forward(), hit, PlayerLookDistance, PlayerLookLayerMask)) return;
+    if (!Physics::Raycast(eyePosition, eye.forward(), hit, PlayerLookDistance, PlayerLookLayerMask)) return;
     if (statesHandler->CurrentState() == AgentState::Attack || !CanDetect) return;
     if (hit.gameObject->CompareTag("Player")) SwitchState(AgentState::Chasing);
 }

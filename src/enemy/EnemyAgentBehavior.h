@@ -60,7 +60,7 @@ public:
 
 private:
     void SwitchStateByNumber(int state) { SwitchState(static_cast<AgentState>(state)); }
-    void SightCheck();
+    void SightCheck(Vector3 eyePosition);
     void DoorCheck();
     void RunStateAction();
     void PatrolAction();

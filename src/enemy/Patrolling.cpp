@@ -50,14 +50,17 @@ void Patrolling::ChangewayPoint(const SceneObject& patrol) {
     InitWayPoints(patrol);
 }
 
+// The waypoint's place is worked out once: the same place is checked and sent to the agent.
 void Patrolling::Patrol() {
-    if (IsSwitchableDistance(CurrentWaypoint)) {
+    Vector3 waypoint = CurrentWaypoint->transform().position();
+    if (IsSwitchableDistance(waypoint)) {
         GameObject& reached = *CurrentWaypoint;
         Log::Message("wayPoint");
         SwitchWayPoint();
         if (!ActOnTask(reached)) return;
+        waypoint = CurrentWaypoint->transform().position();
     }
-    AiControl->SetDestination(CurrentWaypoint->transform().position());
+    AiControl->SetDestination(waypoint);
     AiControl->isStopped = false;
 }
 
@@ -124,6 +127,6 @@ void Patrolling::AssignCurrentWaypoint(int Index) {
     CurrentWaypoint = inRange ? PatrolPoints[static_cast<std::size_t>(Index)] : SceneObject();
 }
 
-bool Patrolling::IsSwitchableDistance(const SceneObject& T) {
-    return Vector3::Distance(T->transform().position(), transform().position()) <= SwitchDistance;
+bool Patrolling::IsSwitchableDistance(Vector3 waypoint) {
+    return Vector3::Distance(waypoint, transform().position()) <= SwitchDistance;
 }

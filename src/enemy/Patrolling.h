@@ -35,7 +35,7 @@ public:
 
 private:
     void AssignCurrentWaypoint(int Index);
-    bool IsSwitchableDistance(const SceneObject& T);
+    bool IsSwitchableDistance(Vector3 waypoint);
     bool ActOnTask(GameObject& reached);
 
     Handle<NavMeshAgent> AiControl;

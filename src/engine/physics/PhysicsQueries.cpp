@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RayBroadphase.h"
 #include "engine/physics/RayShapes.h"
 #include "platform/CharacterController.h"
 #include "platform/GameObject.h"
@@ -21,7 +22,9 @@ btTransform PoseOf(const ColliderBody& body) {
 }
 
 // Walks the broadphase along the ray and tests each collider it meets exactly, keeping the nearest.
-class NearestRay : public btBroadphaseRayCallback {
+// Of equally near hits the one Bullet's own walk would have met last wins, whatever order the fixed
+// set's ray tree reports them in.
+class NearestRay : public RayWalker {
 public:
     NearestRay(const btVector3& from, const btVector3& to, int layerMask, bool hitTriggers)
         : from_(from), delta_(to - from), layerMask_(layerMask), hitTriggers_(hitTriggers) {
@@ -33,21 +36,27 @@ public:
         m_lambda_max = direction.dot(delta_);
     }
     bool process(const btBroadphaseProxy* proxy) override {
-        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (object->getUserIndex() == kColliderObject) {
-            Test(*static_cast<ColliderBody*>(object->getUserPointer()));
-        } else if (object->getUserIndex() == kBodyObject) {
-            for (ColliderBody* part : static_cast<const RigidBodyState*>(object->getUserPointer())->parts) Test(*part);
-        }
+        Visit(*proxy, nullptr);
         return true;
     }
+    void processFixed(const btDbvtProxy& proxy) override { Visit(proxy, proxy.leaf); }
 
     ColliderBody* nearest = nullptr;
     btScalar fraction = 1;
     btVector3 normal{0, 0, 0};
 
 private:
-    void Test(ColliderBody& body) {
+    // `leaf` is the fixed-set leaf the proxy came from, or nullptr for the dynamic set, walked first.
+    void Visit(const btBroadphaseProxy& proxy, const btDbvtNode* leaf) {
+        const auto* object = static_cast<const btCollisionObject*>(proxy.m_clientObject);
+        if (object->getUserIndex() == kColliderObject) {
+            Test(*static_cast<ColliderBody*>(object->getUserPointer()), leaf);
+        } else if (object->getUserIndex() == kBodyObject) {
+            for (ColliderBody* part : static_cast<const RigidBodyState*>(object->getUserPointer())->parts)
+                Test(*part, leaf);
+        }
+    }
+    void Test(ColliderBody& body, const btDbvtNode* leaf) {
         if (!Accepts(body)) return;
         const btTransform pose = PoseOf(body);
         const btVector3 o = pose.invXform(from_);
@@ -55,9 +64,16 @@ private:
         btScalar t;
         btVector3 localNormal;
         if (!RayEnters(*body.shape, o, d, t, localNormal) || t > fraction) return;
+        if (t == fraction && !ComesAfterNearest(leaf)) return;
         fraction = t;
         nearest = &body;
+        nearestLeaf_ = leaf;
         normal = pose.getBasis() * localNormal;
+    }
+    // Bullet's walk meets the dynamic set in order and before the fixed set, and a body's parts in order.
+    bool ComesAfterNearest(const btDbvtNode* leaf) const {
+        if (leaf == nullptr || nearestLeaf_ == nullptr || leaf == nearestLeaf_) return true;
+        return RayBroadphase::VisitedAfter(leaf, nearestLeaf_);
     }
     bool Accepts(const ColliderBody& body) const {
         const Collider& collider = *body.collider;
@@ -68,6 +84,7 @@ private:
     btVector3 from_, delta_;
     int layerMask_;
     bool hitTriggers_;
+    const btDbvtNode* nearestLeaf_ = nullptr;
 };
 
 class CapsuleSweep : public btCollisionWorld::ClosestConvexResultCallback {
@@ -99,7 +116,8 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
     const btVector3 from = ToBt(origin);
     const btVector3 to = ToBt(origin + direction / length * reach);
     NearestRay ray(from, to, layerMask, hitTriggers);
-    broadphase_->rayTest(from, to, ray);
+    // PhysicsWorld makes its broadphase a RayBroadphase.
+    static_cast<RayBroadphase&>(*broadphase_).WalkRay(from, to, ray);
     if (ray.nearest == nullptr) return false;
     if (hit != nullptr) {
         Collider& collider = *ray.nearest->collider;

@@ -5,6 +5,7 @@
 
 #include "engine/loop/Engine.h"
 #include "engine/physics/ColliderShapes.h"
+#include "engine/physics/RayBroadphase.h"
 #include "platform/CharacterController.h"
 #include "platform/GameObject.h"
 
@@ -56,7 +57,7 @@ float Damping(float drag) {
 PhysicsWorld::PhysicsWorld()
     : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
-      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      broadphase_(std::make_unique<RayBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                         configuration_.get())) {
