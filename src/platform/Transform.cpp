@@ -7,6 +7,12 @@ Transform* Transform::parent() const {
     return p ? &p->transform() : nullptr;
 }
 
+Transform::Pose Transform::worldPose() const {
+    const Transform* p = parent();
+    if (p == nullptr) return {localPosition_, localRotation_, localScale_};
+    return Below(p->worldPose());
+}
+
 Vector3 Transform::position() const {
     const Transform* p = parent();
     if (p == nullptr) return localPosition_;
@@ -34,12 +40,14 @@ Vector3 Transform::lossyScale() const {
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
-    return position() + rotation() * Vector3::Scale(lossyScale(), local);
+    const Pose pose = worldPose();
+    return pose.position + pose.rotation * Vector3::Scale(pose.scale, local);
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
-    const Vector3 scale = lossyScale();
-    const Vector3 unrotated = Quaternion::Inverse(rotation()) * (world - position());
+    const Pose pose = worldPose();
+    const Vector3 scale = pose.scale;
+    const Vector3 unrotated = Quaternion::Inverse(pose.rotation) * (world - pose.position);
     auto safe = [](float v, float s) { return s != 0 ? v / s : 0.0f; };
     return {safe(unrotated.x, scale.x), safe(unrotated.y, scale.y), safe(unrotated.z, scale.z)};
 }

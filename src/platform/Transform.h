@@ -41,6 +41,21 @@ public:
     Vector3 TransformPoint(Vector3 local) const;
     Vector3 InverseTransformPoint(Vector3 world) const;
 
+    // World position, rotation and scale from one walk up the parents. Each of position(),
+    // rotation() and lossyScale() alone would walk them again, and a deep object's position walked
+    // its parents' over and over; the arithmetic is the same, so the values are too.
+    struct Pose {
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale;
+    };
+    Pose worldPose() const;
+    // The pose of an object under one whose pose is `up`.
+    Pose Below(const Pose& up) const {
+        return {up.position + up.rotation * Vector3::Scale(up.scale, localPosition_),
+                (up.rotation * localRotation_).Normalized(), Vector3::Scale(up.scale, localScale_)};
+    }
+
 private:
     friend class TweenSystem;  // finds where the tweened fields sit, to fetch them ahead
     GameObject& owner_;

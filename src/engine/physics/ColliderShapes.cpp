@@ -33,27 +33,14 @@ std::unique_ptr<btCollisionShape> MakeCapsule(float radius, float height, int di
 }
 }  // namespace
 
-namespace {
-WorldPose Below(const WorldPose& up, const Transform& transform) {
-    return {up.position + up.rotation * Vector3::Scale(up.scale, transform.localPosition()),
-            (up.rotation * transform.localRotation()).Normalized(), Vector3::Scale(up.scale, transform.localScale())};
-}
-}  // namespace
-
-WorldPose PoseOf(const Transform& transform) {
-    const Transform* parent = transform.parent();
-    if (parent == nullptr) return {transform.localPosition(), transform.localRotation(), transform.localScale()};
-    return Below(PoseOf(*parent), transform);
-}
-
 WorldPose PoseMemo::Of(const Transform& transform) {
     const Transform* parent = transform.parent();
     if (parent == nullptr) return {transform.localPosition(), transform.localRotation(), transform.localScale()};
     for (std::size_t i = 0; i < count_; ++i)
-        if (entries_[i].transform == parent) return Below(entries_[i].pose, transform);
+        if (entries_[i].transform == parent) return transform.Below(entries_[i].pose);
     const WorldPose up = Of(*parent);
     if (count_ < entries_.size()) entries_[count_++] = {parent, up};
-    return Below(up, transform);
+    return transform.Below(up);
 }
 
 ShapeKey ShapeKeyOf(const Collider& collider) {

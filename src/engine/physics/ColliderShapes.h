@@ -11,14 +11,8 @@
 #include "platform/Transform.h"
 
 namespace physics_detail {
-// An object's world position, rotation and scale from one walk up its parents, with the very
-// arithmetic of Transform's position(), rotation() and lossyScale(), each of which walks it again.
-struct WorldPose {
-    Vector3 position;
-    Quaternion rotation;
-    Vector3 scale;
-};
-WorldPose PoseOf(const Transform& transform);
+using WorldPose = Transform::Pose;
+inline WorldPose PoseOf(const Transform& transform) { return transform.worldPose(); }
 
 // The same poses, with the ancestors' kept while nothing moves (one sync pass over the colliders):
 // the colliders of a level share the objects above them, which are then walked once per pass.
