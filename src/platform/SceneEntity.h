@@ -19,8 +19,8 @@ public:
     static void operator delete(void* block, std::size_t size) noexcept { entity_pool::Free(block, size); }
     // Over-aligned entities keep the heap's aligned storage.
     static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
-    static void operator delete(void* block, std::size_t size, std::align_val_t align) noexcept {
-        ::operator delete(block, size, align);
+    static void operator delete(void* block, std::size_t, std::align_val_t align) noexcept {
+        ::operator delete(block, align);
     }
 
     // Slot in the running engine's entity table; generation 0 means "not registered".
