@@ -1,5 +1,6 @@
 #include "engine/audio/WavReader.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -63,6 +64,11 @@ std::string DecodeWav(const std::vector<unsigned char>& bytes, AudioClipData& ou
     out.channels = format.channels;
     out.frequency = format.frequency;
     out.samples.resize(count);
+    // Music is most of the bytes a level loads: 16-bit samples on a little-endian machine are copied whole.
+    if (format.bits == 16 && std::endian::native == std::endian::little) {
+        if (count > 0) std::memcpy(out.samples.data(), data, count * width);
+        return {};
+    }
     for (std::size_t i = 0; i < count; ++i) out.samples[i] = Sample(data + i * width, format);
     return {};
 }

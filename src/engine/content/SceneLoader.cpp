@@ -5,6 +5,7 @@
 
 #include "engine/validate/JsonCheck.h"
 
+#include "engine/content/ContentJson.h"
 #include "engine/content/ContentPaths.h"
 #include "platform/ComponentType.h"
 
@@ -37,6 +38,46 @@ struct SceneLoader::FieldName {
     }
 };
 
+// Where an object of the file being expanded sits ("A/Ping/In"), as messages name it. Put together
+// only for a message, like FieldName.
+struct SceneLoader::ObjectPath {
+    const ObjectPath* parent = nullptr;
+    std::string_view name;  // empty for an object with neither a name nor a prefab
+
+    std::string Text() const {
+        std::string part = name.empty() ? "?" : std::string(name);
+        return parent == nullptr ? part : parent->Text() + "/" + part;
+    }
+};
+
+// The members of an object node that the builder reads, found in the pass over its keys that names
+// the unknown ones: looking each up again cost more than the rest of checking an object.
+struct SceneLoader::ObjectKeys {
+    const json* tag = nullptr;
+    const json* layer = nullptr;
+    const json* active = nullptr;
+    const json* position = nullptr;
+    const json* rotation = nullptr;
+    const json* scale = nullptr;
+    const json* components = nullptr;
+    const json* children = nullptr;
+
+    // False for a key an object may not have.
+    bool Take(std::string_view key, const json& value) {
+        const json** slot = key == "tag"          ? &tag
+                            : key == "layer"      ? &layer
+                            : key == "active"     ? &active
+                            : key == "position"   ? &position
+                            : key == "rotation"   ? &rotation
+                            : key == "scale"      ? &scale
+                            : key == "components" ? &components
+                            : key == "children"   ? &children
+                                                  : nullptr;
+        if (slot != nullptr) *slot = &value;
+        return slot != nullptr || key == "name" || key == "comment";
+    }
+};
+
 struct SceneLoader::BuildContext {
     std::string file;
     Engine& engine;
@@ -52,10 +93,18 @@ constexpr std::size_t kMaxPrefabNesting = 64;
 
 const char* JsonKind(const json& value) { return JsonCheck::Kind(value); }
 
+// The member `key` of an object, or null when `node` is not one or lacks it: one lookup where
+// contains-then-index takes two, and a level looks up a few keys on each of thousands of nodes.
+const json* Member(const json& node, std::string_view key) {
+    if (!node.is_object()) return nullptr;
+    const json::object_t& members = node.get_ref<const json::object_t&>();
+    const auto found = members.find(key);
+    return found != members.end() ? &found->second : nullptr;
+}
+
 std::string StringAt(const json& node, const char* key) {
-    if (!node.is_object()) return {};
-    auto found = node.find(key);
-    return found != node.end() && found->is_string() ? found->get<std::string>() : std::string();
+    const json* value = Member(node, key);
+    return value != nullptr && value->is_string() ? value->get_ref<const std::string&>() : std::string();
 }
 
 enum class Numbers { Fit, WrongShape, OutOfRange };
@@ -73,8 +122,8 @@ Numbers FloatList(const json& value, std::size_t minSize, std::size_t maxSize, f
     return Numbers::Fit;
 }
 
-bool Allowed(const std::string& key, std::initializer_list<const char*> keys) {
-    for (const char* allowed : keys)
+bool Allowed(std::string_view key, std::initializer_list<std::string_view> keys) {
+    for (const std::string_view allowed : keys)
         if (key == allowed) return true;
     return false;
 }
@@ -90,9 +139,14 @@ void MergeComponents(json& base, json&& over) {
             if (used[i] || type.empty() || StringAt(base[i], "type") != type) continue;
             used[i] = merged = true;
             for (auto& [key, value] : component.items()) {
-                if (key == "fields" && value.is_object() && base[i].contains("fields") && base[i]["fields"].is_object())
-                    for (auto& [field, fieldValue] : value.items()) base[i]["fields"][field] = std::move(fieldValue);
-                else base[i][key] = std::move(value);
+                if (key == "fields" && value.is_object()) {
+                    const auto fields = base[i].find("fields");
+                    if (fields != base[i].end() && fields->is_object()) {
+                        for (auto& [field, fieldValue] : value.items()) (*fields)[field] = std::move(fieldValue);
+                        continue;
+                    }
+                }
+                base[i][key] = std::move(value);
             }
         }
         if (!merged) base.push_back(std::move(component));
@@ -118,11 +172,10 @@ void MergeInto(json& base, json&& over) {
     if (!base.is_object() || !over.is_object()) return;
     for (auto& [key, value] : over.items()) {
         if (key == "prefab") continue;
-        if (key == "components" && value.is_array() && base.contains(key) && base[key].is_array())
-            MergeComponents(base[key], std::move(value));
-        else if (key == "children" && value.is_array() && base.contains(key) && base[key].is_array())
-            MergeChildren(base[key], std::move(value));
-        else base[key] = std::move(value);
+        json& slot = base[key];
+        if (key == "components" && value.is_array() && slot.is_array()) MergeComponents(slot, std::move(value));
+        else if (key == "children" && value.is_array() && slot.is_array()) MergeChildren(slot, std::move(value));
+        else slot = std::move(value);
     }
 }
 
@@ -160,13 +213,6 @@ bool SceneLoader::Has(std::string_view name) const {
     return path && std::filesystem::is_regular_file(*path, ec);
 }
 
-bool SceneLoader::ReadFile(const std::string& path, const std::string& label, json& out) {
-    std::string error;
-    if (JsonCheck::ReadJsonFile(path, out, error)) return true;
-    errors_.push_back({label, "", "", error});
-    return false;
-}
-
 bool SceneLoader::Build(std::string_view name, Engine& engine) {
     errors_.clear();
     const std::string label = "scenes/" + std::string(name) + ".json";
@@ -192,7 +238,7 @@ bool SceneLoader::BuildFromText(const std::string& path, std::string text, const
     if (cached != scenes_.end()) scenes_.erase(cached);
     json document;
     std::string error;
-    if (!JsonCheck::Parse(text, document, error)) {
+    if (!ContentJson::Parse(text, document, error)) {
         errors_.push_back({label, "", "", error});
         return false;
     }
@@ -245,7 +291,7 @@ bool SceneLoader::BuildDocument(json& document, const std::string& file, Engine&
     expandedObjects_ = 0;
     std::vector<std::string> chain;
     for (json& node : document["objects"]) {
-        json expanded = Expand(std::move(node), file, "", chain);
+        json expanded = Expand(std::move(node), file, nullptr, chain);
         if (!expanded.is_discarded()) BuildObject(expanded, nullptr, context);
         if (keep != nullptr) keep->objects.push_back(std::move(expanded));
     }
@@ -299,54 +345,70 @@ bool SceneLoader::Finish(BuildContext& context) {
     return !context.failed;
 }
 
-const json* SceneLoader::Prefab(std::string_view name, const std::string& file, const std::string& objectPath) {
-    auto cached = prefabs_.find(name);
-    if (cached != prefabs_.end()) return &cached->second;
-    const auto path = ContentPaths::Resolve(root_, "prefabs", name, ".json");
-    json document;
-    if (!path) {
-        errors_.push_back({file, objectPath, "prefab", "'" + std::string(name) + "' is not a plain prefab name"});
-        return nullptr;
+// A fresh document of a prefab for one instance to expand. Each file is read once per loader. Most
+// prefabs (every level among them) have a single instance, which takes the parsed document itself;
+// a second instance parses the text as first read again, once, and later ones copy that document.
+bool SceneLoader::Prefab(std::string_view name, const std::string& file, const ObjectPath& at, json& out) {
+    auto refused = [&](const std::string& error) {
+        errors_.push_back({"prefabs/" + std::string(name) + ".json", "", "", error});
+        return false;
+    };
+    std::string error;
+    if (auto cached = prefabs_.find(name); cached != prefabs_.end()) {
+        CachedPrefab& prefab = cached->second;
+        if (!prefab.parsed) {
+            if (!ContentJson::Parse(prefab.text, prefab.document, error)) return refused(error);
+            prefab.parsed = true;
+            std::string().swap(prefab.text);
+        }
+        out = prefab.document;
+        return true;
     }
-    if (!ReadFile(*path, "prefabs/" + std::string(name) + ".json", document)) return nullptr;
-    return &prefabs_.emplace(std::string(name), std::move(document)).first->second;
+    const auto path = ContentPaths::Resolve(root_, "prefabs", name, ".json");
+    if (!path) {
+        errors_.push_back({file, at.Text(), "prefab", "'" + std::string(name) + "' is not a plain prefab name"});
+        return false;
+    }
+    std::string text;
+    if (!JsonCheck::ReadFile(*path, text, error) || !ContentJson::Parse(text, out, error)) return refused(error);
+    prefabs_.emplace(std::string(name), CachedPrefab{std::move(text), json(), false});
+    return true;
 }
 
 // Replaces prefab instances by their prefab with the instance's keys merged over it. The node is
 // moved through, never copied, so deep nesting costs memory in proportion to the file; `chain` holds
 // the prefabs being expanded, so a prefab that contains itself is named instead of followed.
-json SceneLoader::Expand(json node, const std::string& file, const std::string& parentPath,
-                         std::vector<std::string>& chain) {
+json SceneLoader::Expand(json node, const std::string& file, const ObjectPath* parent, std::vector<std::string>& chain) {
     if (!node.is_object()) return node;
     std::string name = StringAt(node, "name");
     if (name.empty()) name = StringAt(node, "prefab");
-    const std::string objectPath = (parentPath.empty() ? "" : parentPath + "/") + (name.empty() ? "?" : name);
+    const ObjectPath here{parent, name};
     if (++expandedObjects_ > kMaxExpandedObjects) {
         if (expandedObjects_ == kMaxExpandedObjects + 1)
-            errors_.push_back({file, objectPath, "prefab",
+            errors_.push_back({file, here.Text(), "prefab",
                                "prefabs expand to more than " + std::to_string(kMaxExpandedObjects) + " objects"});
         return Dropped();
     }
-    if (node.contains("prefab")) {
-        const json& nameValue = node["prefab"];
+    if (const json* prefabValue = Member(node, "prefab")) {
+        const json& nameValue = *prefabValue;
         if (!nameValue.is_string()) {
-            errors_.push_back({file, objectPath, "prefab", std::string("expected a prefab name, got ") + JsonKind(nameValue)});
+            errors_.push_back({file, here.Text(), "prefab", std::string("expected a prefab name, got ") + JsonKind(nameValue)});
             return Dropped();
         }
         const std::string prefab = nameValue.get<std::string>();
         if (std::find(chain.begin(), chain.end(), prefab) != chain.end()) {
-            errors_.push_back({file, objectPath, "prefab", "prefab cycle: " + Chain(chain, prefab)});
+            errors_.push_back({file, here.Text(), "prefab", "prefab cycle: " + Chain(chain, prefab)});
             return Dropped();
         }
         if (chain.size() >= kMaxPrefabNesting) {
-            errors_.push_back({file, objectPath, "prefab", "prefabs nest more than " +
+            errors_.push_back({file, here.Text(), "prefab", "prefabs nest more than " +
                                                                std::to_string(kMaxPrefabNesting) + " deep"});
             return Dropped();
         }
-        const json* base = Prefab(prefab, file, objectPath);
-        if (base == nullptr) return Dropped();
+        json base;
+        if (!Prefab(prefab, file, here, base)) return Dropped();
         chain.push_back(prefab);
-        json result = Expand(*base, "prefabs/" + prefab + ".json", parentPath, chain);
+        json result = Expand(std::move(base), "prefabs/" + prefab + ".json", parent, chain);
         chain.pop_back();
         MergeInto(result, std::move(node));
         node = std::move(result);
@@ -354,7 +416,7 @@ json SceneLoader::Expand(json node, const std::string& file, const std::string& 
     }
     auto children = node.find("children");
     if (children != node.end() && children->is_array())
-        for (json& child : *children) child = Expand(std::move(child), file, objectPath, chain);
+        for (json& child : *children) child = Expand(std::move(child), file, &here, chain);
     return node;
 }
 
@@ -376,11 +438,12 @@ void SceneLoader::NoAsset(BuildContext& context, const GameObject& object, const
 
 GameObject* SceneLoader::BuildObject(const json& node, GameObject* parent, BuildContext& context,
                                      std::int32_t parentRecord) {
-    if (!node.is_object() || !node.contains("name") || !node["name"].is_string()) {
+    const json* nameValue = Member(node, "name");
+    if (nameValue == nullptr || !nameValue->is_string()) {
         Fail(context, (parent ? parent->Path() + "/" : "") + "?", "name", "every object needs a name");
         return nullptr;
     }
-    const std::string& name = node["name"].get_ref<const std::string&>();
+    const std::string& name = nameValue->get_ref<const std::string&>();
     GameObject& object = context.engine.CreateObject(name, parent);
     SceneBlueprint* blueprint = context.record;
     const auto self = blueprint ? static_cast<std::int32_t>(blueprint->objects.size()) : -1;
@@ -388,66 +451,66 @@ GameObject* SceneLoader::BuildObject(const json& node, GameObject* parent, Build
     auto noted = [&]() -> SceneBlueprint::Object* {
         return blueprint ? &blueprint->objects[static_cast<std::size_t>(self)] : nullptr;
     };
-    for (auto& [key, value] : node.items()) {
-        if (!Allowed(key, {"name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children",
-                           "comment"}))
-            Fail(context, object, key, "unknown key");
+    ObjectKeys keys;
+    for (auto& [key, value] : node.items())
+        if (!keys.Take(key, value)) Fail(context, object, key, "unknown key");
+    if (const json* tag = keys.tag) {
+        if (tag->is_string()) {
+            object.SetTag(tag->get_ref<const std::string&>());
+            if (noted()) noted()->tag = &tag->get_ref<const std::string&>();
+        } else Fail(context, object, "tag", std::string("expected a string, got ") + JsonKind(*tag));
     }
-    if (node.contains("tag")) {
-        if (node["tag"].is_string()) {
-            object.SetTag(node["tag"].get<std::string>());
-            if (noted()) noted()->tag = &node["tag"].get_ref<const std::string&>();
-        } else Fail(context, object, "tag", std::string("expected a string, got ") + JsonKind(node["tag"]));
-    }
-    if (node.contains("layer")) {
-        const std::optional<int> layer = JsonCheck::Int32(node["layer"]);
+    if (const json* layerValue = keys.layer) {
+        const std::optional<int> layer = JsonCheck::Int32(*layerValue);
         if (layer && *layer >= 0 && *layer < 32) {
             object.SetLayer(*layer);
             if (noted()) noted()->layer = *layer;
         } else Fail(context, object, "layer", "expected a layer number from 0 to 31");
     }
-    if (node.contains("active")) {
-        if (node["active"].is_boolean()) {
-            object.SetActive(node["active"].get<bool>());
-            if (noted()) noted()->active = node["active"].get<bool>() ? 1 : 0;
-        } else Fail(context, object, "active", std::string("expected a boolean, got ") + JsonKind(node["active"]));
+    if (const json* active = keys.active) {
+        if (active->is_boolean()) {
+            object.SetActive(active->get<bool>());
+            if (noted()) noted()->active = active->get<bool>() ? 1 : 0;
+        } else Fail(context, object, "active", std::string("expected a boolean, got ") + JsonKind(*active));
     }
-    SetTransform(node, object, context);
+    SetTransform(keys, object, context);
     if (noted()) noted()->firstComponent = static_cast<std::uint32_t>(blueprint->components.size());
-    if (node.contains("components")) {
-        if (!node["components"].is_array()) Fail(context, object, "components", "expected a list");
+    if (const json* components = keys.components) {
+        if (!components->is_array()) Fail(context, object, "components", "expected a list");
         else
-            for (const json& component : node["components"]) BuildComponent(component, object, context);
+            for (const json& component : *components) BuildComponent(component, object, context);
     }
     if (noted())
         noted()->componentCount = static_cast<std::uint32_t>(blueprint->components.size()) - noted()->firstComponent;
-    if (node.contains("children")) {
-        if (!node["children"].is_array()) Fail(context, object, "children", "expected a list");
+    if (const json* children = keys.children) {
+        if (!children->is_array()) Fail(context, object, "children", "expected a list");
         else
-            for (const json& child : node["children"])
+            for (const json& child : *children)
                 if (!child.is_discarded()) BuildObject(child, &object, context, self);
     }
     return &object;
 }
 
-void SceneLoader::SetTransform(const json& node, GameObject& object, BuildContext& context) {
+void SceneLoader::SetTransform(const ObjectKeys& keys, GameObject& object, BuildContext& context) {
     Transform& transform = object.transform();
     float v[3];
-    auto vector = [&](const char* key, const char* shape) -> bool {
-        const Numbers fit = FloatList(node[key], 3, 3, v);
+    auto vector = [&](const char* key, const json& value, const char* shape) -> bool {
+        const Numbers fit = FloatList(value, 3, 3, v);
         if (fit == Numbers::WrongShape) Fail(context, object, key, shape);
         if (fit == Numbers::OutOfRange) Fail(context, object, key, "a number is out of range for a float");
         return fit == Numbers::Fit;
     };
     SceneBlueprint::Object* noted = context.record ? &context.record->objects.back() : nullptr;
-    if (node.contains("position") && vector("position", "expected [x, y, z]")) {
+    const json* position = keys.position;
+    if (position != nullptr && vector("position", *position, "expected [x, y, z]")) {
         transform.SetLocalPosition({v[0], v[1], v[2]});
         if (noted) {
             noted->hasPosition = true;
             noted->position = {v[0], v[1], v[2]};
         }
     }
-    if (node.contains("rotation") && vector("rotation", "expected Euler angles [x, y, z] in degrees")) {
+    const json* rotation = keys.rotation;
+    if (rotation != nullptr && vector("rotation", *rotation, "expected Euler angles [x, y, z] in degrees")) {
         transform.SetLocalEulerAngles({v[0], v[1], v[2]});
         if (noted) {
             noted->hasRotation = true;
@@ -461,14 +524,14 @@ void SceneLoader::SetTransform(const json& node, GameObject& object, BuildContex
             noted->scale = scale;
         }
     };
-    if (node.contains("scale")) {
-        const json& scale = node["scale"];
+    if (const json* scaleValue = keys.scale) {
+        const json& scale = *scaleValue;
         if (scale.is_number()) {
             const std::optional<float> uniform = JsonCheck::Float(scale);
             if (uniform) scaleTo(Vector3::one() * *uniform);
             else Fail(context, object, "scale", "a number is out of range for a float");
         } else if (scale.is_array()) {
-            if (vector("scale", "expected a number or [x, y, z]")) scaleTo({v[0], v[1], v[2]});
+            if (vector("scale", scale, "expected a number or [x, y, z]")) scaleTo({v[0], v[1], v[2]});
         } else {
             Fail(context, object, "scale", "expected a number or [x, y, z]");
         }
@@ -476,11 +539,12 @@ void SceneLoader::SetTransform(const json& node, GameObject& object, BuildContex
 }
 
 void SceneLoader::BuildComponent(const json& node, GameObject& object, BuildContext& context) {
-    if (!node.is_object() || !node.contains("type") || !node["type"].is_string()) {
+    const json* typeValue = Member(node, "type");
+    if (typeValue == nullptr || !typeValue->is_string()) {
         Fail(context, object, "components", "every component needs a \"type\"");
         return;
     }
-    const std::string& typeName = node["type"].get_ref<const std::string&>();
+    const std::string& typeName = typeValue->get_ref<const std::string&>();
     const ComponentType* type = registry_.Find(typeName);
     if (type == nullptr) {
         Fail(context, object, typeName, "unknown component '" + typeName + "'");
@@ -495,23 +559,29 @@ void SceneLoader::BuildComponent(const json& node, GameObject& object, BuildCont
     SceneBlueprint* blueprint = context.record;
     if (blueprint != nullptr)
         blueprint->components.push_back({type, -1, static_cast<std::uint32_t>(blueprint->fields.size()), 0});
+    const json* fields = nullptr;
     for (auto& [key, value] : node.items()) {
-        if (key == "type" || key == "comment") continue;
-        if (key == "enabled") {
+        const std::string_view keyName = key;
+        if (keyName == "type" || keyName == "comment") continue;
+        if (keyName == "fields") {
+            fields = &value;
+            continue;
+        }
+        if (keyName == "enabled") {
             if (value.is_boolean()) {
                 component.SetEnabled(value.get<bool>());
                 if (blueprint != nullptr) blueprint->components.back().enabled = value.get<bool>() ? 1 : 0;
             } else Fail(context, object, typeName + ".enabled", "expected a boolean");
-        } else if (key != "fields") {
+        } else {
             Fail(context, object, typeName + "." + key, "unknown key (fields go inside \"fields\")");
         }
     }
-    if (!node.contains("fields")) return;
-    if (!node["fields"].is_object()) {
+    if (fields == nullptr) return;
+    if (!fields->is_object()) {
         Fail(context, object, typeName + ".fields", "expected an object");
         return;
     }
-    for (auto& [fieldName, value] : node["fields"].items()) {
+    for (auto& [fieldName, value] : fields->items()) {
         const FieldInfo* field = type->FindField(fieldName);
         if (field == nullptr) {
             Fail(context, object, typeName + "." + fieldName, "unknown field of " + typeName);

@@ -34,6 +34,8 @@ private:
     struct PendingReference;
     struct BuildContext;
     struct FieldName;
+    struct ObjectKeys;
+    struct ObjectPath;
     // A scene file's text as last read, its objects with every prefab expanded, and how they were built.
     struct ExpandedScene {
         std::string text;
@@ -49,13 +51,12 @@ private:
                      Component& component, BuildContext& context);
     bool BuildFromText(const std::string& path, std::string text, const std::string& label, Engine& engine);
     bool Finish(BuildContext& context);
-    bool ReadFile(const std::string& path, const std::string& label, nlohmann::json& out);
-    nlohmann::json Expand(nlohmann::json node, const std::string& file, const std::string& parentPath,
+    nlohmann::json Expand(nlohmann::json node, const std::string& file, const ObjectPath* parent,
                           std::vector<std::string>& chain);
-    const nlohmann::json* Prefab(std::string_view name, const std::string& file, const std::string& objectPath);
+    bool Prefab(std::string_view name, const std::string& file, const ObjectPath& at, nlohmann::json& out);
     GameObject* BuildObject(const nlohmann::json& node, GameObject* parent, BuildContext& context,
                             std::int32_t parentRecord = -1);
-    void SetTransform(const nlohmann::json& node, GameObject& object, BuildContext& context);
+    void SetTransform(const ObjectKeys& keys, GameObject& object, BuildContext& context);
     void BuildComponent(const nlohmann::json& node, GameObject& object, BuildContext& context);
     void WriteField(const FieldType& type, void* storage, const nlohmann::json& value, GameObject& owner,
                     Component& component, const FieldName& field, BuildContext& context,
@@ -69,7 +70,13 @@ private:
 
     std::string root_;
     const ComponentRegistry& registry_;
-    std::map<std::string, nlohmann::json, std::less<>> prefabs_;
+    // A prefab file as first read; parsed into `document` once a second instance wants a copy.
+    struct CachedPrefab {
+        std::string text;
+        nlohmann::json document;
+        bool parsed = false;
+    };
+    std::map<std::string, CachedPrefab, std::less<>> prefabs_;
     std::map<std::string, ExpandedScene, std::less<>> scenes_;
     std::vector<ContentError> errors_;
     std::size_t expandedObjects_ = 0;

@@ -149,6 +149,20 @@ TEST_F(AudioFixture, ClipsLoadByNameOnceAndMissingOnesWarn) {
     EXPECT_FALSE(field.assignAsset(&slot, "Missing"));
 }
 
+// Files are read in blocks: a clip of several blocks, not a multiple of one, arrives whole and in order.
+TEST_F(AudioFixture, LongClipLoadsEverySampleInOrder) {
+    Bytes bytes;
+    std::vector<std::int16_t> expected;
+    for (int i = 0; i < 100'003; ++i) {
+        expected.push_back(static_cast<std::int16_t>(static_cast<std::uint16_t>(i * 7)));
+        Put16(bytes, static_cast<std::uint16_t>(i * 7));
+    }
+    WriteClip("Long", Wav(1, 1, 8000, 16, bytes));
+    const AudioClip clip = AudioClip::Load("Long");
+    ASSERT_TRUE(clip);
+    EXPECT_TRUE(clip.data()->samples == expected);
+}
+
 TEST_F(AudioFixture, LoopingSourceSwitchedOffStopsAndSwitchedOnPlaysFromTheStart) {
     AudioSource& music = Source("Music", true);
     music.Play();

@@ -293,6 +293,36 @@ TEST_F(SceneLoaderTest, NestedPrefabsExpandOncePerInstance) {
     EXPECT_EQ(engine->Find("P/R")->GetComponent<Probe>()->count, 1);
 }
 
+// Every instance starts from the prefab as its file reads, whatever the instances before it changed:
+// the first takes the parsed file, the second parses it again and the rest copy that.
+TEST_F(SceneLoaderTest, EveryInstanceOfAPrefabStartsFromThePrefabAsWritten) {
+    Write("prefabs/Crate.json", R"({"name": "Crate", "tag": "Box", "children": [{"name": "Lid"}],
+        "components": [{"type": "Probe", "fields": {"count": 1, "label": "crate"}}]})");
+    const auto problems = Load(R"({"objects": [
+        {"prefab": "Crate", "name": "A", "tag": "Changed", "children": [{"name": "Lid", "active": false}],
+         "components": [{"type": "Probe", "fields": {"count": 5}}]},
+        {"prefab": "Crate", "name": "B"},
+        {"prefab": "Crate", "name": "C", "components": [{"type": "Probe", "fields": {"label": "third"}}]},
+        {"prefab": "Crate", "name": "D"}]})");
+    ASSERT_TRUE(problems.empty()) << problems.front();
+    struct Expected {
+        const char* name;
+        const char* tag;
+        bool lidActive;
+        int count;
+        const char* label;
+    };
+    for (const Expected& e : {Expected{"A", "Changed", false, 5, "crate"}, Expected{"B", "Box", true, 1, "crate"},
+                              Expected{"C", "Box", true, 1, "third"}, Expected{"D", "Box", true, 1, "crate"}}) {
+        GameObject* crate = engine->Find(e.name);
+        ASSERT_NE(crate, nullptr) << e.name;
+        EXPECT_EQ(crate->tag(), e.tag) << e.name;
+        EXPECT_EQ(crate->FindChild("Lid")->activeSelf(), e.lidActive) << e.name;
+        EXPECT_EQ(crate->GetComponent<Probe>()->count, e.count) << e.name;
+        EXPECT_EQ(crate->GetComponent<Probe>()->label, e.label) << e.name;
+    }
+}
+
 // Each prefab holding two of the next doubles the objects per level: twenty levels would be a million
 // objects from a few hundred bytes, so the expansion stops at its limit with one message.
 TEST_F(SceneLoaderTest, APrefabThatMultipliesPastTheLimitIsRefusedQuickly) {

@@ -1,0 +1,193 @@
+#include "engine/content/ContentJson.h"
+
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+
+#include "engine/validate/JsonCheck.h"
+
+using nlohmann::json;
+
+namespace {
+bool Digit(char c) { return c >= '0' && c <= '9'; }
+
+// Recursive descent over text that is plain JSON; any step that is not answers false, and the
+// caller hands the whole text to the general parser instead.
+class Reader {
+public:
+    explicit Reader(std::string_view text) : at_(text.data()), end_(text.data() + text.size()) {}
+
+    bool Document(json& out) {
+        SkipSpace();
+        if (!Value(out, 0)) return false;
+        SkipSpace();
+        return at_ == end_;
+    }
+
+private:
+    void SkipSpace() {
+        while (at_ != end_ && (*at_ == ' ' || *at_ == '\n' || *at_ == '\r' || *at_ == '\t')) ++at_;
+    }
+
+    bool Value(json& out, int depth) {
+        if (at_ == end_) return false;
+        switch (*at_) {
+            case '{': return Object(out, depth + 1);
+            case '[': return Array(out, depth + 1);
+            case '"':
+                out = json(json::value_t::string);
+                return String(out.get_ref<json::string_t&>());
+            case 't': return Literal("true", 4, out, json(true));
+            case 'f': return Literal("false", 5, out, json(false));
+            case 'n': return Literal("null", 4, out, json(nullptr));
+            default: return Number(out);
+        }
+    }
+
+    bool Literal(const char* word, std::size_t size, json& out, json value) {
+        if (static_cast<std::size_t>(end_ - at_) < size || std::memcmp(at_, word, size) != 0) return false;
+        at_ += size;
+        out = std::move(value);
+        return true;
+    }
+
+    // Depth counts as JsonCheck::NestingDepth counts it, so deeper text gets its message from there.
+    bool Object(json& out, int depth) {
+        if (depth > JsonCheck::kMaxDepth) return false;
+        ++at_;
+        out = json(json::value_t::object);
+        json::object_t& members = out.get_ref<json::object_t&>();
+        SkipSpace();
+        if (at_ != end_ && *at_ == '}') return ++at_, true;
+        std::string key;
+        for (;;) {
+            SkipSpace();
+            if (at_ == end_ || *at_ != '"' || !String(key)) return false;
+            SkipSpace();
+            if (at_ == end_ || *at_ != ':') return false;
+            ++at_;
+            SkipSpace();
+            // A repeated key keeps its last value, as the general parser does.
+            json& slot = members.try_emplace(std::move(key)).first->second;
+            key.clear();
+            if (!Value(slot, depth)) return false;
+            SkipSpace();
+            if (at_ == end_) return false;
+            if (*at_ == '}') return ++at_, true;
+            if (*at_++ != ',') return false;
+        }
+    }
+
+    bool Array(json& out, int depth) {
+        if (depth > JsonCheck::kMaxDepth) return false;
+        ++at_;
+        out = json(json::value_t::array);
+        json::array_t& items = out.get_ref<json::array_t&>();
+        SkipSpace();
+        if (at_ != end_ && *at_ == ']') return ++at_, true;
+        items.reserve(4);  // vectors and colours, most of the lists in content, in one allocation
+        for (;;) {
+            SkipSpace();
+            if (!Value(items.emplace_back(), depth)) return false;
+            SkipSpace();
+            if (at_ == end_) return false;
+            if (*at_ == ']') return ++at_, true;
+            if (*at_++ != ',') return false;
+        }
+    }
+
+    // ASCII with the one-letter escapes; \u escapes and other bytes are left to the general parser,
+    // which checks UTF-8 and surrogate pairs.
+    bool String(std::string& out) {
+        ++at_;
+        const char* start = at_;
+        while (at_ != end_) {
+            const auto c = static_cast<unsigned char>(*at_);
+            if (c == '"') {
+                out.assign(start, at_);
+                ++at_;
+                return true;
+            }
+            if (c == '\\' || c < 0x20 || c >= 0x80) break;
+            ++at_;
+        }
+        out.assign(start, at_);
+        while (at_ != end_) {
+            const auto c = static_cast<unsigned char>(*at_++);
+            if (c == '"') return true;
+            if (c < 0x20 || c >= 0x80) return false;
+            if (c != '\\') {
+                out.push_back(static_cast<char>(c));
+                continue;
+            }
+            if (at_ == end_) return false;
+            switch (*at_++) {
+                case '"': out.push_back('"'); break;
+                case '\\': out.push_back('\\'); break;
+                case '/': out.push_back('/'); break;
+                case 'b': out.push_back('\b'); break;
+                case 'f': out.push_back('\f'); break;
+                case 'n': out.push_back('\n'); break;
+                case 'r': out.push_back('\r'); break;
+                case 't': out.push_back('\t'); break;
+                default: return false;
+            }
+        }
+        return false;
+    }
+
+    // Whole numbers are unsigned unless negative, as the general parser stores them; one that does
+    // not fit 64 bits, or a fraction out of a double's range, goes to it.
+    bool Number(json& out) {
+        const char* start = at_;
+        if (at_ != end_ && *at_ == '-') ++at_;
+        if (at_ == end_) return false;
+        if (*at_ == '0') ++at_;
+        else if (*at_ >= '1' && *at_ <= '9')
+            while (at_ != end_ && Digit(*at_)) ++at_;
+        else return false;
+        bool whole = true;
+        if (at_ != end_ && *at_ == '.') {
+            ++at_;
+            if (at_ == end_ || !Digit(*at_)) return false;
+            while (at_ != end_ && Digit(*at_)) ++at_;
+            whole = false;
+        }
+        if (at_ != end_ && (*at_ == 'e' || *at_ == 'E')) {
+            ++at_;
+            if (at_ != end_ && (*at_ == '+' || *at_ == '-')) ++at_;
+            if (at_ == end_ || !Digit(*at_)) return false;
+            while (at_ != end_ && Digit(*at_)) ++at_;
+            whole = false;
+        }
+        if (whole && *start == '-') return Read<json::number_integer_t>(start, out);
+        if (whole) return Read<json::number_unsigned_t>(start, out);
+        return Read<json::number_float_t>(start, out);
+    }
+
+    template <class N>
+    bool Read(const char* start, json& out) {
+        N number{};
+        const auto [stop, failure] = std::from_chars(start, at_, number);
+        if (failure != std::errc() || stop != at_) return false;
+        out = number;
+        return true;
+    }
+
+    const char* at_;
+    const char* end_;
+};
+}  // namespace
+
+namespace ContentJson {
+bool Parse(std::string_view text, json& out, std::string& error) {
+    if (text.size() <= JsonCheck::kMaxFileBytes) {
+        json document;
+        if (Reader(text).Document(document)) {
+            out = std::move(document);
+            return true;
+        }
+    }
+    return JsonCheck::Parse(text, out, error);
+}
+}  // namespace ContentJson

@@ -1,0 +1,80 @@
+// The content reader must give what the general parser gives, number kinds and messages included:
+// the checks downstream tell "an integer" from "a number" and print the parser's errors.
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/content/ContentJson.h"
+#include "engine/content/ContentPaths.h"
+#include "engine/validate/JsonCheck.h"
+
+using nlohmann::json;
+
+namespace {
+// Equal and of the same kinds all the way down (json's == takes 1, 1u and 1.0 for one another).
+bool Same(const json& a, const json& b) {
+    if (a.type() != b.type()) return false;
+    if (a.is_object()) {
+        if (a.size() != b.size()) return false;
+        for (auto it = a.begin(), other = b.begin(); it != a.end(); ++it, ++other)
+            if (it.key() != other.key() || !Same(*it, *other)) return false;
+        return true;
+    }
+    if (a.is_array()) {
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (!Same(a[i], b[i])) return false;
+        return true;
+    }
+    if (a.is_number_float())
+        return std::signbit(a.get<double>()) == std::signbit(b.get<double>()) && a == b;
+    return a == b;
+}
+
+void ExpectAsGeneralParser(const std::string& text, const std::string& label) {
+    json general, content;
+    std::string generalError, contentError;
+    const bool generalParsed = JsonCheck::Parse(text, general, generalError);
+    EXPECT_EQ(ContentJson::Parse(text, content, contentError), generalParsed) << label;
+    EXPECT_EQ(contentError, generalError) << label;
+    EXPECT_TRUE(Same(content, general)) << label << ": " << content.dump() << " vs " << general.dump();
+}
+}  // namespace
+
+TEST(ContentJson, ParsesAndRefusesAsTheGeneralParser) {
+    const std::string deep = std::string(256, '[') + std::string(256, ']');
+    const std::string tooDeep = std::string(257, '[') + std::string(257, ']');
+    const char* const texts[] = {
+        // shapes and kinds
+        R"({"name": "Door", "position": [1, -2, 0.5], "active": false, "tag": null})", "[]", "{}", " [ {} , [ ] ] ",
+        "0", "7", "-0", "-7", "1.0", "-0.0", "1e5", "2E-3", "-1.5e+3", "0.1", "3.4028235e38", "4.9e-324",
+        "18446744073709551615", "18446744073709551616", "-9223372036854775808", "-9223372036854775809",
+        "1e400", "-1e400", "1e-400",
+        R"(["a\"b\\c\/d\b\f\n\r\t"])", R"(["\u00e9", "\ud83d\ude00"])", "[\"caf\xc3\xa9\"]", R"({"a": 1, "a": [2]})",
+        "\xef\xbb\xbf{}",
+        // broken
+        "", "   ", "[1,]", R"({"a": 1,})", R"({"a" 1})", R"({a: 1})", "[1 2]", "01", "1.", ".5", "+1", "-", "1e",
+        "tru", "nul", "falsey", "[1] x", "\"open", "[\"tab\there\"]", R"(["\x"])", R"(["\ud800"])", "[\"\xff\"]",
+        "[\"\xc3\"]", "/* note */ {}", "{\"a\": 1}\n",
+    };
+    for (const char* text : texts) ExpectAsGeneralParser(text, text);
+    ExpectAsGeneralParser(std::string("[1,\0 2]", 7), "a NUL byte");
+    ExpectAsGeneralParser(deep, "256 deep");
+    ExpectAsGeneralParser(tooDeep, "257 deep");
+}
+
+TEST(ContentJson, ShippedScenesAndPrefabsReadAsTheGeneralParserReadsThem) {
+    namespace fs = std::filesystem;
+    int files = 0;
+    for (const char* folder : {"scenes", "prefabs"})
+        for (const auto& entry : fs::recursive_directory_iterator(ContentPaths::Root() + "/" + folder)) {
+            if (entry.path().extension() != ".json") continue;
+            std::string text, error;
+            ASSERT_TRUE(JsonCheck::ReadFile(entry.path().string(), text, error)) << entry.path();
+            ExpectAsGeneralParser(text, entry.path().string());
+            ++files;
+        }
+    EXPECT_GT(files, 20);
+}
