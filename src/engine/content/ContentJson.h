@@ -11,4 +11,7 @@
 
 namespace ContentJson {
 bool Parse(std::string_view text, nlohmann::json& out, std::string& error);
+// Equal and of the same kinds all the way down (json's == takes 1, 1u and 1.0 for one another, and
+// 0.0 for -0.0): what "gives exactly what the checked parser gives" means, for the tests and fuzzer.
+bool SameDocument(const nlohmann::json& a, const nlohmann::json& b);
 }  // namespace ContentJson

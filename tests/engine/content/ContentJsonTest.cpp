@@ -1,6 +1,5 @@
 // The content reader must give what the general parser gives, number kinds and messages included:
 // the checks downstream tell "an integer" from "a number" and print the parser's errors.
-#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -13,33 +12,14 @@
 using nlohmann::json;
 
 namespace {
-// Equal and of the same kinds all the way down (json's == takes 1, 1u and 1.0 for one another).
-bool Same(const json& a, const json& b) {
-    if (a.type() != b.type()) return false;
-    if (a.is_object()) {
-        if (a.size() != b.size()) return false;
-        for (auto it = a.begin(), other = b.begin(); it != a.end(); ++it, ++other)
-            if (it.key() != other.key() || !Same(*it, *other)) return false;
-        return true;
-    }
-    if (a.is_array()) {
-        if (a.size() != b.size()) return false;
-        for (std::size_t i = 0; i < a.size(); ++i)
-            if (!Same(a[i], b[i])) return false;
-        return true;
-    }
-    if (a.is_number_float())
-        return std::signbit(a.get<double>()) == std::signbit(b.get<double>()) && a == b;
-    return a == b;
-}
-
 void ExpectAsGeneralParser(const std::string& text, const std::string& label) {
     json general, content;
     std::string generalError, contentError;
     const bool generalParsed = JsonCheck::Parse(text, general, generalError);
     EXPECT_EQ(ContentJson::Parse(text, content, contentError), generalParsed) << label;
     EXPECT_EQ(contentError, generalError) << label;
-    EXPECT_TRUE(Same(content, general)) << label << ": " << content.dump() << " vs " << general.dump();
+    EXPECT_TRUE(ContentJson::SameDocument(content, general))
+        << label << ": " << content.dump() << " vs " << general.dump();
 }
 }  // namespace
 
