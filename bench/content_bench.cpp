@@ -14,19 +14,13 @@
 #include "engine/validate/JsonCheck.h"
 
 namespace {
-EngineOptions Quiet() {
-    EngineOptions options;
-    options.headless = true;
-    options.logSink = [](const LogEntry&) {};
-    return options;
-}
 
 void BM_LoadGamePlayFirstTime(benchmark::State& state) {
     double bakeMilliseconds = 0;
     int baked = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        Game game = MakeGame(Quiet(), ContentPaths::Root());
+        Game game = MakeGame(EngineOptions::Quiet(), ContentPaths::Root());
         state.ResumeTiming();
         if (!game.engine->LoadSceneImmediately("GamePlay")) {
             state.SkipWithError("GamePlay did not load");
@@ -45,7 +39,7 @@ void BM_LoadGamePlayFirstTime(benchmark::State& state) {
 BENCHMARK(BM_LoadGamePlayFirstTime)->Unit(benchmark::kMillisecond);
 
 void BM_LoadGamePlayAgain(benchmark::State& state) {
-    Game game = MakeGame(Quiet(), ContentPaths::Root());
+    Game game = MakeGame(EngineOptions::Quiet(), ContentPaths::Root());
     Engine& engine = *game.engine;
     double bakeMilliseconds = 0;
     for (auto _ : state) {

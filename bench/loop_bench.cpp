@@ -3,39 +3,15 @@
 
 #include <memory>
 
-#include "engine/loop/Engine.h"
-#include "platform/Behaviour.h"
+#include "BenchScripts.h"
 
-namespace {
-class Ticker : public Behaviour {
-public:
-    const ComponentType& Type() const override { return StaticType(); }
-    static const ComponentType& StaticType() {
-        static const ComponentType type = ComponentType::Of<Ticker>("Ticker").Method<&Ticker::Tick>("Tick");
-        return type;
-    }
-    int count = 0;
-    void Update() override { ++count; }
-    void Tick() { ++count; }
-    Routine Sleep() { co_await WaitSeconds(1e9); }
-    Routine EveryFrame() {
-        for (;;) co_await NextFrame();
-    }
-};
-
-std::unique_ptr<Engine> MakeWorld(int count, std::vector<Ticker*>& out) {
-    auto engine = std::make_unique<Engine>();
-    engine->logListeners.push_back([](const LogEntry&) {});
-    for (int i = 0; i < count; ++i) out.push_back(&engine->CreateObject("T").AddComponent<Ticker>());
-    engine->RunFrame();
-    return engine;
-}
-}  // namespace
+using bench_scripts::Ticker;
+using bench_scripts::World;
 
 // One frame with 10,000 updating behaviours and 10,000 waiting routines; reported per behaviour.
 static void BM_FrameWithUpdatesAndWaitingRoutines(benchmark::State& state) {
     std::vector<Ticker*> tickers;
-    auto engine = MakeWorld(10000, tickers);
+    auto engine = World(10000, tickers);
     for (Ticker* t : tickers) t->StartRoutine(t->Sleep());
     for (auto _ : state) engine->RunFrame();
     state.SetItemsProcessed(state.iterations() * 10000);
@@ -46,7 +22,7 @@ BENCHMARK(BM_FrameWithUpdatesAndWaitingRoutines);
 static void BM_BehaviourUpdates(benchmark::State& state) {
     std::vector<Ticker*> tickers;
     const int count = static_cast<int>(state.range(0));
-    auto engine = MakeWorld(2 * count, tickers);
+    auto engine = World(2 * count, tickers);
     for (std::size_t i = 1; i < tickers.size(); i += 2) tickers[i]->SetEnabled(false);
     engine->RunFrame();
     for (auto _ : state) engine->RunFrame();
@@ -57,7 +33,7 @@ BENCHMARK(BM_BehaviourUpdates)->Arg(10000)->Arg(100000);
 // 10,000 routines resuming every frame; reported per resume.
 static void BM_RoutinesResumingInOneFrame(benchmark::State& state) {
     std::vector<Ticker*> tickers;
-    auto engine = MakeWorld(10000, tickers);
+    auto engine = World(10000, tickers);
     for (Ticker* t : tickers) {
         t->SetEnabled(false);  // leave only the routines' cost
         t->StartRoutine(t->EveryFrame());
@@ -71,7 +47,7 @@ BENCHMARK(BM_RoutinesResumingInOneFrame);
 // Scheduling then cancelling 10,000 delayed calls by name.
 static void BM_ScheduleAndCancelDelayedCalls(benchmark::State& state) {
     std::vector<Ticker*> tickers;
-    auto engine = MakeWorld(10000, tickers);
+    auto engine = World(10000, tickers);
     for (auto _ : state) {
         for (Ticker* t : tickers) t->Invoke("Tick", 5.0f);
         for (Ticker* t : tickers) t->CancelInvoke("Tick");
@@ -83,7 +59,7 @@ BENCHMARK(BM_ScheduleAndCancelDelayedCalls);
 // An empty frame: the fixed cost the per-item figures above include.
 static void BM_EmptyFrame(benchmark::State& state) {
     std::vector<Ticker*> tickers;
-    auto engine = MakeWorld(0, tickers);
+    auto engine = World(0, tickers);
     for (auto _ : state) engine->RunFrame();
 }
 BENCHMARK(BM_EmptyFrame);

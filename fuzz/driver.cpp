@@ -12,13 +12,8 @@
 
 namespace {
 struct Fixture {
-    Engine engine{Options()};
+    Engine engine{EngineOptions::Quiet()};
     Trace trace{engine};
-    static EngineOptions Options() {
-        EngineOptions options;
-        options.logSink = [](const LogEntry&) {};
-        return options;
-    }
 };
 }  // namespace
 

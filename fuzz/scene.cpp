@@ -17,7 +17,7 @@ struct Fixture {
     std::string root;
     ComponentRegistry registry;
     Engine engine;
-    Fixture() : engine(Options()) {
+    Fixture() : engine(EngineOptions::Quiet()) {
         root = (fs::temp_directory_path() / ("escape-fuzz-scene-" + std::to_string(::getpid()))).string();
         fs::create_directories(root + "/scenes");
         fs::create_directories(root + "/prefabs");
@@ -33,11 +33,6 @@ struct Fixture {
     ~Fixture() {
         std::error_code ec;
         fs::remove_all(root, ec);
-    }
-    static EngineOptions Options() {
-        EngineOptions options;
-        options.logSink = [](const LogEntry&) {};
-        return options;
     }
 };
 }  // namespace

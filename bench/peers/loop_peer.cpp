@@ -5,48 +5,13 @@
 #include <memory>
 #include <vector>
 
+#include "BenchScripts.h"
 #include "PeerTable.h"
-#include "engine/loop/Engine.h"
-#include "platform/Behaviour.h"
 
 namespace {
-class Ticker : public Behaviour {
-public:
-    const ComponentType& Type() const override { return StaticType(); }
-    static const ComponentType& StaticType() {
-        static const ComponentType type = ComponentType::Of<Ticker>("Ticker").Method<&Ticker::Tick>("Tick");
-        return type;
-    }
-    int count = 0;
-    void Update() override { ++count; }
-    void Tick() { ++count; }
-};
-// Routines only: no Update, so the frame's update phase has nothing to walk.
-class Sleeper : public Behaviour {
-public:
-    const ComponentType& Type() const override { return StaticType(); }
-    static const ComponentType& StaticType() {
-        static const ComponentType type = ComponentType::Of<Sleeper>("Sleeper").Method<&Sleeper::Tick>("Tick");
-        return type;
-    }
-    int count = 0;
-    void Tick() { ++count; }
-    Routine EveryFrame() {
-        for (;;) {
-            ++count;
-            co_await NextFrame();
-        }
-    }
-};
-
-template <class T>
-std::unique_ptr<Engine> World(int count, std::vector<T*>& out) {
-    auto engine = std::make_unique<Engine>();
-    engine->logListeners.push_back([](const LogEntry&) {});
-    for (int i = 0; i < count; ++i) out.push_back(&engine->CreateObject("T").AddComponent<T>());
-    engine->RunFrame();
-    return engine;
-}
+using bench_scripts::Sleeper;
+using bench_scripts::Ticker;
+using bench_scripts::World;
 
 // ---- escape --------------------------------------------------------------------------------------
 

@@ -21,9 +21,7 @@ SDL_Event KeyDown(SDL_Keycode sym) {
 }
 
 TEST(ShippedHudTest, PKeyPausesAndResumes) {
-    EngineOptions options;
-    options.logSink = [](const LogEntry&) {};
-    Game game = MakeGame(options, ContentPaths::Root());
+    Game game = MakeGame(EngineOptions::Quiet(), ContentPaths::Root());
     Engine& engine = *game.engine;
     ASSERT_TRUE(engine.LoadSceneImmediately("GamePlay"));
     GameObject* panel = engine.Find("Canvas/HUD/PausePanel");
@@ -40,9 +38,7 @@ TEST(ShippedHudTest, PKeyPausesAndResumes) {
 
 // Music switched off on the menu shows as off on the level's HUD, so one press turns it back on.
 TEST(ShippedHudTest, TheHudsMusicSwitchStartsAsTheMenuLeftIt) {
-    EngineOptions options;
-    options.logSink = [](const LogEntry&) {};
-    Game game = MakeGame(options, ContentPaths::Root());
+    Game game = MakeGame(EngineOptions::Quiet(), ContentPaths::Root());
     Engine& engine = *game.engine;
     // The sound manager comes with the first scene and outlives it.
     ASSERT_TRUE(engine.LoadSceneImmediately("Loading"));
@@ -59,9 +55,7 @@ TEST(ShippedHudTest, TheHudsMusicSwitchStartsAsTheMenuLeftIt) {
 }
 
 TEST(ShippedHudTest, FKeyAndLightButtonToggleThePlayersFlashlight) {
-    EngineOptions options;
-    options.logSink = [](const LogEntry&) {};
-    Game game = MakeGame(options, ContentPaths::Root());
+    Game game = MakeGame(EngineOptions::Quiet(), ContentPaths::Root());
     Engine& engine = *game.engine;
     ASSERT_TRUE(engine.LoadSceneImmediately("GamePlay"));
     GameObject* camera = engine.Find("Player/PlayerCam");

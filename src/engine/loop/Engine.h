@@ -38,6 +38,13 @@ struct EngineOptions {
     bool openAddresses = false;
     // A log sink attached before anything is loaded (preferences may warn during construction).
     std::function<void(const LogEntry&)> logSink;
+
+    // Options for a run whose log nobody reads (checks that report on their own, benchmarks, fuzzers).
+    static EngineOptions Quiet() {
+        EngineOptions options;
+        options.logSink = [](const LogEntry&) {};
+        return options;
+    }
 };
 
 // Builds one scene into the engine, by name. The content loader is one; tests register factories.
