@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/loop/EngineSystem.h"
+#include "engine/validate/WholeFile.h"
 #include "platform/AudioClip.h"
 #include "platform/AudioOutput.h"
 
@@ -31,4 +32,5 @@ private:
     std::string root_;
     std::unique_ptr<AudioOutput> output_;
     std::map<std::string, AudioClip, std::less<>> clips_;  // failures are kept as empty clips
+    WholeFile::Bytes fileBytes_;  // each clip's file in turn, kept so that loading reuses its pages
 };

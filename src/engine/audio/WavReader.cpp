@@ -35,7 +35,7 @@ std::string CheckFormat(const Format& f) {
 }
 }  // namespace
 
-std::string DecodeWav(const std::vector<unsigned char>& bytes, AudioClipData& out) {
+std::string DecodeWav(std::span<const unsigned char> bytes, AudioClipData& out) {
     if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
         return "not a WAV file";
     Format format;

@@ -1,12 +1,11 @@
 #include "engine/validate/JsonCheck.h"
 
-#include <sys/stat.h>
-
 #include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
+
+#include "engine/validate/WholeFile.h"
 
 using nlohmann::json;
 
@@ -31,33 +30,14 @@ int NestingDepth(std::string_view text, int stopAbove) {
 }
 
 bool ReadFile(const std::string& path, std::string& out, std::string& error) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        error = "cannot be read";
-        return false;
+    switch (WholeFile::Read(path, kMaxFileBytes, out)) {
+        case WholeFile::Result::Read: return true;
+        case WholeFile::Result::TooLarge: error = "is larger than " + std::to_string(kMaxFileBytes >> 20) + " MB"; break;
+        case WholeFile::Result::Missing:
+        case WholeFile::Result::NotRegular:
+        case WholeFile::Result::Unreadable: error = "cannot be read"; break;
     }
-    if (static_cast<std::uintmax_t>(info.st_size) > kMaxFileBytes) {
-        error = "is larger than " + std::to_string(kMaxFileBytes >> 20) + " MB";
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot be read";
-        return false;
-    }
-    out.assign(static_cast<std::size_t>(info.st_size), '\0');
-    in.read(out.data(), static_cast<std::streamsize>(out.size()));
-    out.resize(static_cast<std::size_t>(in.gcount()));
-    // The file may have grown since stat: read on, but never past the limit.
-    char extra[4096];
-    while (in.read(extra, sizeof extra) || in.gcount() > 0) {
-        out.append(extra, static_cast<std::size_t>(in.gcount()));
-        if (out.size() > kMaxFileBytes) {
-            error = "is larger than " + std::to_string(kMaxFileBytes >> 20) + " MB";
-            return false;
-        }
-    }
-    return true;
+    return false;
 }
 
 bool Parse(std::string_view text, json& out, std::string& error) {
