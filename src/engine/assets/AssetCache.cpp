@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
-#include <fstream>
 #include <thread>
 
 #include "engine/content/ContentPaths.h"
 #include "engine/loop/Engine.h"
+#include "engine/validate/WholeFile.h"
 #include "platform/Log.h"
 
 namespace fs = std::filesystem;
@@ -16,23 +16,14 @@ constexpr std::size_t kMaxTextureBytes = 64u * 1024u * 1024u;
 
 // The whole file, or an error when it is missing, unreadable or larger than `limit`.
 bool ReadFile(const fs::path& path, std::size_t limit, std::vector<uint8_t>& bytes, std::string& error) {
-    std::error_code ec;
-    const auto size = fs::file_size(path, ec);
-    if (ec) {
-        error = "does not exist";
-        return false;
+    switch (WholeFile::Read(path.string(), limit, bytes)) {
+        case WholeFile::Result::Read: return true;
+        case WholeFile::Result::Missing:
+        case WholeFile::Result::NotRegular: error = "does not exist"; break;
+        case WholeFile::Result::TooLarge: error = "is larger than " + std::to_string(limit >> 20) + " MB"; break;
+        case WholeFile::Result::Unreadable: error = "cannot be read"; break;
     }
-    if (size > limit) {
-        error = "is larger than " + std::to_string(limit >> 20) + " MB";
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    bytes.resize(static_cast<std::size_t>(size));
-    if (!in || !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
-        error = "cannot be read";
-        return false;
-    }
-    return true;
+    return false;
 }
 
 std::string Label(const fs::path& dir, const fs::path& file) { return file.lexically_relative(dir).generic_string(); }

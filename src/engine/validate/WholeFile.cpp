@@ -66,4 +66,5 @@ Result ReadInto(const std::string& path, std::size_t limit, Bytes& out) {
 
 Result Read(const std::string& path, std::size_t limit, std::string& out) { return ReadInto(path, limit, out); }
 Result Read(const std::string& path, std::size_t limit, Bytes& out) { return ReadInto(path, limit, out); }
+Result Read(const std::string& path, std::size_t limit, std::vector<unsigned char>& out) { return ReadInto(path, limit, out); }
 }  // namespace WholeFile

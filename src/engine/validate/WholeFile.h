@@ -44,4 +44,5 @@ enum class Result {
 // yields what it held when its end was reached.
 Result Read(const std::string& path, std::size_t limit, std::string& out);
 Result Read(const std::string& path, std::size_t limit, Bytes& out);
+Result Read(const std::string& path, std::size_t limit, std::vector<unsigned char>& out);
 }  // namespace WholeFile

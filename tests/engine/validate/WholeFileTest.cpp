@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/validate/WholeFile.h"
 
@@ -43,11 +44,14 @@ TEST(WholeFile, ReadsAllOfARegularFileWithinItsLimit) {
     };
     for (const Case& c : cases) {
         std::string text = "left over";
-        WholeFile::Bytes bytes(3, 'z');
+        WholeFile::Bytes reused(3, 'z');
+        std::vector<unsigned char> bytes(3, 'z');
         EXPECT_EQ(WholeFile::Read(c.path, c.limit, text), c.result) << c.path;
+        EXPECT_EQ(WholeFile::Read(c.path, c.limit, reused), c.result) << c.path;
         EXPECT_EQ(WholeFile::Read(c.path, c.limit, bytes), c.result) << c.path;
         if (c.result != WholeFile::Result::Read) continue;
         EXPECT_EQ(text, c.bytes) << c.path;
+        EXPECT_EQ(std::string(reused.begin(), reused.end()), c.bytes) << c.path;
         EXPECT_EQ(std::string(bytes.begin(), bytes.end()), c.bytes) << c.path;
     }
 }
