@@ -1,6 +1,7 @@
 #include "engine/content/SceneLoader.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 
 #include "engine/validate/JsonCheck.h"
@@ -50,6 +51,15 @@ struct SceneLoader::ObjectPath {
     }
 };
 
+namespace {
+// Whether `key` is the word `word`: a length check and an inline compare. Comparing with a C string
+// measured its length and called memcmp, for each of the tens of thousands of keys a level load reads.
+template <std::size_t N>
+bool Is(std::string_view key, const char (&word)[N]) {
+    return key.size() == N - 1 && std::memcmp(key.data(), word, N - 1) == 0;
+}
+}  // namespace
+
 // The members of an object node that the builder reads, found in the pass over its keys that names
 // the unknown ones: looking each up again cost more than the rest of checking an object.
 struct SceneLoader::ObjectKeys {
@@ -64,17 +74,17 @@ struct SceneLoader::ObjectKeys {
 
     // False for a key an object may not have.
     bool Take(std::string_view key, const json& value) {
-        const json** slot = key == "tag"          ? &tag
-                            : key == "layer"      ? &layer
-                            : key == "active"     ? &active
-                            : key == "position"   ? &position
-                            : key == "rotation"   ? &rotation
-                            : key == "scale"      ? &scale
-                            : key == "components" ? &components
-                            : key == "children"   ? &children
-                                                  : nullptr;
+        const json** slot = Is(key, "tag")          ? &tag
+                            : Is(key, "layer")      ? &layer
+                            : Is(key, "active")     ? &active
+                            : Is(key, "position")   ? &position
+                            : Is(key, "rotation")   ? &rotation
+                            : Is(key, "scale")      ? &scale
+                            : Is(key, "components") ? &components
+                            : Is(key, "children")   ? &children
+                                                    : nullptr;
         if (slot != nullptr) *slot = &value;
-        return slot != nullptr || key == "name" || key == "comment";
+        return slot != nullptr || Is(key, "name") || Is(key, "comment");
     }
 };
 
@@ -102,7 +112,7 @@ const json* Member(const json& node, std::string_view key) {
     return found != members.end() ? &found->second : nullptr;
 }
 
-std::string StringAt(const json& node, const char* key) {
+std::string StringAt(const json& node, std::string_view key) {
     const json* value = Member(node, key);
     return value != nullptr && value->is_string() ? value->get_ref<const std::string&>() : std::string();
 }
@@ -139,8 +149,8 @@ void MergeComponents(json& base, json&& over) {
             if (used[i] || type.empty() || StringAt(base[i], "type") != type) continue;
             used[i] = merged = true;
             for (auto& [key, value] : component.items()) {
-                if (key == "fields" && value.is_object()) {
-                    const auto fields = base[i].find("fields");
+                if (Is(key, "fields") && value.is_object()) {
+                    const auto fields = base[i].find(std::string_view("fields"));
                     if (fields != base[i].end() && fields->is_object()) {
                         for (auto& [field, fieldValue] : value.items()) (*fields)[field] = std::move(fieldValue);
                         continue;
@@ -157,7 +167,7 @@ void MergeChildren(json& base, json&& over) {
     for (json& child : over) {
         const std::string name = StringAt(child, "name");
         bool merged = false;
-        if (!name.empty() && !child.contains("prefab"))
+        if (!name.empty() && Member(child, "prefab") == nullptr)
             for (json& existing : base)
                 if (!merged && existing.is_object() && StringAt(existing, "name") == name) {
                     MergeInto(existing, std::move(child));
@@ -171,10 +181,10 @@ void MergeChildren(json& base, json&& over) {
 void MergeInto(json& base, json&& over) {
     if (!base.is_object() || !over.is_object()) return;
     for (auto& [key, value] : over.items()) {
-        if (key == "prefab") continue;
+        if (Is(key, "prefab")) continue;
         json& slot = base[key];
-        if (key == "components" && value.is_array() && slot.is_array()) MergeComponents(slot, std::move(value));
-        else if (key == "children" && value.is_array() && slot.is_array()) MergeChildren(slot, std::move(value));
+        if (Is(key, "components") && value.is_array() && slot.is_array()) MergeComponents(slot, std::move(value));
+        else if (Is(key, "children") && value.is_array() && slot.is_array()) MergeChildren(slot, std::move(value));
         else slot = std::move(value);
     }
 }
@@ -414,7 +424,8 @@ json SceneLoader::Expand(json node, const std::string& file, const ObjectPath* p
         node = std::move(result);
         if (!node.is_object()) return node;
     }
-    auto children = node.find("children");
+    // Looked up by view: a C string key is measured again at every comparison down the tree.
+    auto children = node.find(std::string_view("children"));
     if (children != node.end() && children->is_array())
         for (json& child : *children) child = Expand(std::move(child), file, &here, chain);
     return node;
@@ -562,12 +573,12 @@ void SceneLoader::BuildComponent(const json& node, GameObject& object, BuildCont
     const json* fields = nullptr;
     for (auto& [key, value] : node.items()) {
         const std::string_view keyName = key;
-        if (keyName == "type" || keyName == "comment") continue;
-        if (keyName == "fields") {
+        if (Is(keyName, "type") || Is(keyName, "comment")) continue;
+        if (Is(keyName, "fields")) {
             fields = &value;
             continue;
         }
-        if (keyName == "enabled") {
+        if (Is(keyName, "enabled")) {
             if (value.is_boolean()) {
                 component.SetEnabled(value.get<bool>());
                 if (blueprint != nullptr) blueprint->components.back().enabled = value.get<bool>() ? 1 : 0;
