@@ -1,9 +1,11 @@
 #include "engine/content/ContentJson.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <tuple>
 
 #include "engine/validate/JsonCheck.h"
 
@@ -11,6 +13,18 @@ using nlohmann::json;
 
 namespace {
 bool Digit(char c) { return c >= '0' && c <= '9'; }
+
+// The bytes that end the plain run of a string: its closing quote, an escape, a control character
+// and anything outside ASCII.
+constexpr std::array<bool, 256> kEndsPlainText = [] {
+    std::array<bool, 256> ends{};
+    for (int c = 0; c < 0x20; ++c) ends[static_cast<std::size_t>(c)] = true;
+    for (int c = 0x80; c < 0x100; ++c) ends[static_cast<std::size_t>(c)] = true;
+    ends['"'] = ends['\\'] = true;
+    return ends;
+}();
+
+constexpr std::uint64_t kEightSpaces = 0x2020202020202020ull;
 
 // Recursive descent over text that is plain JSON; any step that is not answers false, and the
 // caller hands the whole text to the general parser instead.
@@ -26,8 +40,27 @@ public:
     }
 
 private:
+    // Content files are indented: runs of spaces are passed eight at a time.
     void SkipSpace() {
-        while (at_ != end_ && (*at_ == ' ' || *at_ == '\n' || *at_ == '\r' || *at_ == '\t')) ++at_;
+        for (;;) {
+            if (end_ - at_ >= 8) {
+                std::uint64_t word;
+                std::memcpy(&word, at_, sizeof word);
+                if (word == kEightSpaces) {
+                    at_ += 8;
+                    continue;
+                }
+            }
+            if (at_ == end_ || (*at_ != ' ' && *at_ != '\n' && *at_ != '\r' && *at_ != '\t')) return;
+            ++at_;
+        }
+    }
+
+    // The end of the plain run of a string starting at `at_`, past its opening quote.
+    const char* PlainEnd() const {
+        const char* scan = at_;
+        while (scan != end_ && !kEndsPlainText[static_cast<unsigned char>(*scan)]) ++scan;
+        return scan;
     }
 
     bool Value(json& out, int depth) {
@@ -63,15 +96,32 @@ private:
         std::string key;
         for (;;) {
             SkipSpace();
-            if (at_ == end_ || *at_ != '"' || !String(key)) return false;
+            if (at_ == end_ || *at_ != '"') return false;
+            json* slot = nullptr;
+            // A plain key is made in its place from the text; keys written in order go in at the end
+            // of the tree without searching it. A repeated key keeps its last value, as the general
+            // parser does.
+            const char* start = at_ + 1;
+            ++at_;
+            const char* stop = PlainEnd();
+            if (stop != end_ && *stop == '"') {
+                at_ = stop + 1;
+                slot = &members
+                            .emplace_hint(members.end(), std::piecewise_construct,
+                                          std::forward_as_tuple(start, static_cast<std::size_t>(stop - start)),
+                                          std::forward_as_tuple())
+                            ->second;
+            } else {
+                --at_;
+                if (!String(key)) return false;
+                slot = &members.try_emplace(std::move(key)).first->second;
+                key.clear();
+            }
             SkipSpace();
             if (at_ == end_ || *at_ != ':') return false;
             ++at_;
             SkipSpace();
-            // A repeated key keeps its last value, as the general parser does.
-            json& slot = members.try_emplace(std::move(key)).first->second;
-            key.clear();
-            if (!Value(slot, depth)) return false;
+            if (!Value(*slot, depth)) return false;
             SkipSpace();
             if (at_ == end_) return false;
             if (*at_ == '}') return ++at_, true;
@@ -102,17 +152,12 @@ private:
     bool String(std::string& out) {
         ++at_;
         const char* start = at_;
-        while (at_ != end_) {
-            const auto c = static_cast<unsigned char>(*at_);
-            if (c == '"') {
-                out.assign(start, at_);
-                ++at_;
-                return true;
-            }
-            if (c == '\\' || c < 0x20 || c >= 0x80) break;
-            ++at_;
-        }
+        at_ = PlainEnd();
         out.assign(start, at_);
+        if (at_ != end_ && *at_ == '"') {
+            ++at_;
+            return true;
+        }
         while (at_ != end_) {
             const auto c = static_cast<unsigned char>(*at_++);
             if (c == '"') return true;
