@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 
 namespace {
 std::uint32_t U32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24); }
@@ -25,6 +26,36 @@ std::int16_t Sample(const unsigned char* p, const Format& f) {
     v = v < -1 ? -1 : (v > 1 ? 1 : v);
     return static_cast<std::int16_t>(std::lround(v * 32767.0f));
 }
+
+// Walks 16-bit little-endian samples in place, for a list to be filled from them in one pass.
+class Samples16 {
+public:
+    using iterator_category = std::random_access_iterator_tag;
+    using value_type = std::int16_t;
+    using difference_type = std::ptrdiff_t;
+    using pointer = void;
+    using reference = std::int16_t;
+
+    explicit Samples16(const unsigned char* at) : at_(at) {}
+    std::int16_t operator*() const { return static_cast<std::int16_t>(U16(at_)); }
+    Samples16& operator++() {
+        at_ += 2;
+        return *this;
+    }
+    Samples16& operator--() {
+        at_ -= 2;
+        return *this;
+    }
+    Samples16& operator+=(difference_type n) {
+        at_ += 2 * n;
+        return *this;
+    }
+    difference_type operator-(const Samples16& other) const { return (at_ - other.at_) / 2; }
+    bool operator==(const Samples16& other) const { return at_ == other.at_; }
+
+private:
+    const unsigned char* at_;
+};
 
 std::string CheckFormat(const Format& f) {
     const bool integer = f.encoding == 1 && (f.bits == 8 || f.bits == 16);
@@ -63,12 +94,13 @@ std::string DecodeWav(std::span<const unsigned char> bytes, AudioClipData& out) 
     const std::size_t count = dataSize / width / static_cast<std::size_t>(format.channels) * static_cast<std::size_t>(format.channels);
     out.channels = format.channels;
     out.frequency = format.frequency;
-    out.samples.resize(count);
-    // Music is most of the bytes a level loads: 16-bit samples on a little-endian machine are copied whole.
-    if (format.bits == 16 && std::endian::native == std::endian::little) {
-        if (count > 0) std::memcpy(out.samples.data(), data, count * width);
+    // Music is most of the bytes a level loads: 16-bit samples are taken in one pass, straight into
+    // place, where sizing the list first would have zeroed it all only to overwrite it.
+    if (format.bits == 16) {
+        out.samples.assign(Samples16(data), Samples16(data + count * width));
         return {};
     }
+    out.samples.resize(count);
     for (std::size_t i = 0; i < count; ++i) out.samples[i] = Sample(data + i * width, format);
     return {};
 }
