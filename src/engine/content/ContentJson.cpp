@@ -199,16 +199,47 @@ private:
             while (at_ != end_ && Digit(*at_)) ++at_;
             whole = false;
         }
+        bool exponent = false;
         if (at_ != end_ && (*at_ == 'e' || *at_ == 'E')) {
             ++at_;
             if (at_ != end_ && (*at_ == '+' || *at_ == '-')) ++at_;
             if (at_ == end_ || !Digit(*at_)) return false;
             while (at_ != end_ && Digit(*at_)) ++at_;
             whole = false;
+            exponent = true;
         }
         if (whole && *start == '-') return Read<json::number_integer_t>(start, out);
         if (whole) return Read<json::number_unsigned_t>(start, out);
+        if (double value; !exponent && ShortDecimal(start, at_, value)) {
+            out = value;
+            return true;
+        }
         return Read<json::number_float_t>(start, out);
+    }
+
+    // A decimal of at most 15 digits and no exponent, such as most positions and colours: its digits
+    // as a whole number and the power of ten it is divided by are both exact doubles, so the one
+    // division is rounded correctly, to the very double the general conversion gives.
+    static bool ShortDecimal(const char* start, const char* stop, double& out) {
+        static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                  1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        const bool negative = *start == '-';
+        std::uint64_t digits = 0;
+        int count = 0;
+        int decimals = 0;
+        bool point = false;
+        for (const char* c = start + (negative ? 1 : 0); c != stop; ++c) {
+            if (*c == '.') {
+                point = true;
+                continue;
+            }
+            if (++count > 15) return false;
+            digits = digits * 10 + static_cast<std::uint64_t>(*c - '0');
+            decimals += point ? 1 : 0;
+        }
+        const double value = static_cast<double>(digits) / kPowersOfTen[decimals];
+        out = negative ? -value : value;
+        return true;
     }
 
     template <class N>
