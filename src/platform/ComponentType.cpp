@@ -2,9 +2,18 @@
 
 #include <cstdint>
 
+namespace {
+// Names are C strings, and a lookup passes most of them: those that differ in the first letter are
+// passed without being measured.
+bool Named(const char* name, std::string_view wanted) {
+    if (wanted.empty()) return name[0] == '\0';
+    return name[0] == wanted[0] && wanted == name;
+}
+}  // namespace
+
 const FieldInfo* RecordType::FindField(std::string_view fieldName) const {
     for (const FieldInfo& field : fields)
-        if (fieldName == field.name) return &field;
+        if (Named(field.name, fieldName)) return &field;
     return nullptr;
 }
 
@@ -16,13 +25,13 @@ ComponentType& ComponentType::Inherit(const ComponentType& base) {
 
 const FieldInfo* ComponentType::FindField(std::string_view fieldName) const {
     for (const FieldInfo& field : fields_)
-        if (fieldName == field.name) return &field;
+        if (Named(field.name, fieldName)) return &field;
     return nullptr;
 }
 
 const MethodInfo* ComponentType::FindMethod(std::string_view methodName) const {
     for (const MethodInfo& method : methods_)
-        if (methodName == method.name) return &method;
+        if (Named(method.name, methodName)) return &method;
     return nullptr;
 }
 
