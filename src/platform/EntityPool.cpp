@@ -1,5 +1,8 @@
 #include "platform/EntityPool.h"
 
+#include <sys/mman.h>
+
+#include <cstdint>
 #include <mutex>
 #include <new>
 #include <vector>
@@ -10,8 +13,45 @@ constexpr std::size_t kGrain = 16;
 constexpr std::size_t kClasses = kLargestPooled / kGrain;
 constexpr std::size_t kSlabBytes = 64 * 1024;
 
+constexpr std::size_t kRegionBytes = 2u << 20;
+
 struct FreeBlock {
     FreeBlock* next;
+};
+
+// Slabs are cut from 2 MB regions that the kernel is asked to back with huge pages: ten thousand
+// enemies' objects and components span tens of megabytes, and with small pages nearly every object
+// a frame touches also missed the processor's cache of page addresses.
+class Regions {
+public:
+    char* Take(std::size_t bytes) {
+        if (cursor_ == nullptr || cursor_ + bytes > end_) {
+            char* region = Map();
+            if (region == nullptr) return nullptr;
+            cursor_ = region;
+            end_ = region + kRegionBytes;
+        }
+        char* slab = cursor_;
+        cursor_ += bytes;
+        return slab;
+    }
+
+private:
+    // A region aligned to its own size, so that it can be one huge page.
+    static char* Map() {
+        void* raw = ::mmap(nullptr, 2 * kRegionBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (raw == MAP_FAILED) return nullptr;
+        const auto start = reinterpret_cast<std::uintptr_t>(raw);
+        const std::uintptr_t aligned = (start + kRegionBytes - 1) & ~(kRegionBytes - 1);
+        if (aligned > start) ::munmap(raw, aligned - start);
+        const std::uintptr_t tail = aligned + kRegionBytes;
+        if (start + 2 * kRegionBytes > tail) ::munmap(reinterpret_cast<void*>(tail), start + 2 * kRegionBytes - tail);
+        ::madvise(reinterpret_cast<void*>(aligned), kRegionBytes, MADV_HUGEPAGE);
+        return reinterpret_cast<char*>(aligned);
+    }
+
+    char* cursor_ = nullptr;
+    char* end_ = nullptr;
 };
 
 // One free list per size class, carved from slabs in address order so a run of entities made one
@@ -21,10 +61,7 @@ struct Pools {
     FreeBlock* free[kClasses] = {};
     char* cursor[kClasses] = {};
     char* end[kClasses] = {};
-    std::vector<void*> slabs;
-    ~Pools() {
-        for (void* slab : slabs) ::operator delete(slab);
-    }
+    Regions regions;  // never unmapped: the pools live as long as the process
 };
 
 Pools& Shared() {
@@ -54,8 +91,8 @@ void* Allocate(std::size_t size) {
     const std::size_t blockSize = (index + 1) * kGrain;
     if (pools.cursor[index] == nullptr || pools.cursor[index] + blockSize > pools.end[index]) {
         const std::size_t slabSize = blockSize * 16 > kSlabBytes ? blockSize * 16 : kSlabBytes;
-        char* slab = static_cast<char*>(::operator new(slabSize));
-        pools.slabs.push_back(slab);
+        char* slab = pools.regions.Take(slabSize);
+        if (slab == nullptr) return ::operator new(size);
         pools.cursor[index] = slab;
         pools.end[index] = slab + slabSize;
     }
