@@ -1,8 +1,6 @@
 #pragma once
 // The one place that knows the names of the enemy's animation parameters; the state machine drives
 // the animation through it. Every value is written at once, without damping.
-#include <string>
-
 #include "platform/Animator.h"
 #include "platform/Behaviour.h"
 
@@ -28,12 +26,14 @@ public:
 
 private:
     Handle<Animator> _anim;
-    const std::string _speed = "Forward";
-    const std::string _turn = "Turn";
-    const std::string _Sit = "Sit";
-    const std::string Laying = "Laying";
-    const std::string Drink_And_Cough = "DAC";
-    const std::string scared = "scared";
-    const std::string Looking = "Looking";
-    const std::string Kick = "Kick";
+    // Each keeps its place in the animator, so the per-frame calls do not search the names; the three
+    // every walking frame uses come first.
+    const AnimatorParameter _speed{"Forward"};
+    const AnimatorParameter _Sit{"Sit"};
+    const AnimatorParameter Laying{"Laying"};
+    const AnimatorParameter _turn{"Turn"};
+    const AnimatorParameter Drink_And_Cough{"DAC"};
+    const AnimatorParameter scared{"scared"};
+    const AnimatorParameter Looking{"Looking"};
+    const AnimatorParameter Kick{"Kick"};
 };

@@ -55,16 +55,59 @@ void EnemyAgentBehavior::Start() {
 }
 
 void EnemyAgentBehavior::Update() {
-    const Transform& eye = PlayerLookPoint->transform();
-    // Turning the eye never moves it, so its place serves the sight ray too.
-    const Vector3 eyePosition = eye.position();
-    Debug::DrawRay(eyePosition, eye.forward() * PlayerLookDistance, Color(0, 1, 0, 1));
-    if (StartDetection && statesHandler->CurrentState() != AgentState::Chasing) SightCheck(eyePosition);
+    FetchAhead();
+    Transform& eye = PlayerLookPoint->transform();
+    // One walk up the eye's parents gives its place and facing; turning the eye never moves it, so
+    // its place serves the sight ray too.
+    const Transform::Pose eyePose = eye.worldPose();
+    Debug::DrawRay(eyePose.position, eyePose.rotation * Vector3::forward() * PlayerLookDistance, Color(0, 1, 0, 1));
+    if (StartDetection && statesHandler->CurrentState() != AgentState::Chasing) SightCheck(eye, eyePose);
+    FetchFurther();
     DoorCheck();
     RunStateAction();
 }
 
-void EnemyAgentBehavior::SightCheck(Vector3 eyePosition) {
+namespace {
+// Asks for the lines of a transform (it may straddle two) or of a component's first fields.
+void Fetch(const void* at, int bytes) {
+    const char* first = static_cast<const char*>(at);
+    __builtin_prefetch(first);
+    __builtin_prefetch(first + bytes - 1);
+}
+void Fetch(const GameObject* object) {
+    if (object != nullptr) Fetch(&object->transform(), sizeof(Transform));
+}
+void Fetch(const Component* component) {
+    if (component != nullptr) Fetch(component, 128);
+}
+}  // namespace
+
+// With thousands of enemies what one update reads is no longer in the caches, and each reference
+// leads to the next: asking for all of it first lets those loads overlap instead of queueing.
+void EnemyAgentBehavior::FetchAhead() const {
+    Fetch(&gameObject());
+    Fetch(PlayerLookPoint.Get());
+    Fetch(FrontLookPoint.Get());
+    Fetch(statesHandler.Get());
+    Fetch(AiControl.Get());
+    const Patrolling* patrol = patrolling.Get();
+    const AnimatorHandler* animation = animHandler.Get();
+    Fetch(patrol);
+    Fetch(animation);
+    if (patrol != nullptr) Fetch(patrol->currentWaypoint().Get());
+    if (animation != nullptr) Fetch(animation->Anim().Get());
+}
+
+// What only the lines asked for above lead to, by now in the cache: the patrol path above the
+// waypoint and the animator's values.
+void EnemyAgentBehavior::FetchFurther() const {
+    if (const Patrolling* patrol = patrolling.Get())
+        if (const GameObject* waypoint = patrol->currentWaypoint().Get()) Fetch(waypoint->parent());
+    if (const AnimatorHandler* animation = animHandler.Get())
+        if (const Animator* animator = animation->Anim().Get()) animator->FetchValues();
+}
+
+void EnemyAgentBehavior::SightCheck(Transform& eye, const Transform::Pose& eyePose) {
     // Detection without a target (preset by content, or the target gone) has nothing to look at; the
     // rest of the frame (doors, the state's action) still runs, and the author is told once.
     if (!Target) {
@@ -72,18 +115,21 @@ void EnemyAgentBehavior::SightCheck(Vector3 eyePosition) {
         warnedNoTarget = true;
         return;
     }
-    Transform& eye = PlayerLookPoint->transform();
-    eye.LookAt(Target->transform().position() + Vector3::up() * YLookOffset);
+    const Transform::Pose turned = eye.LookAt(eyePose, Target->transform().position() + Vector3::up() * YLookOffset);
     RaycastHit hit;
-    if (!Physics::Raycast(eyePosition, eye.forward(), hit, PlayerLookDistance, PlayerLookLayerMask)) return;
+    if (!Physics::Raycast(turned.position, turned.rotation * Vector3::forward(), hit, PlayerLookDistance,
+                          PlayerLookLayerMask))
+        return;
     if (statesHandler->CurrentState() == AgentState::Attack || !CanDetect) return;
     if (hit.gameObject->CompareTag("Player")) SwitchState(AgentState::Chasing);
 }
 
 void EnemyAgentBehavior::DoorCheck() {
-    const Transform& front = FrontLookPoint->transform();
+    const Transform::Pose front = FrontLookPoint->transform().worldPose();
     RaycastHit hit;
-    if (!Physics::Raycast(front.position(), front.forward(), hit, FrontLookDistance, FrontLookLayerMask)) return;
+    if (!Physics::Raycast(front.position, front.rotation * Vector3::forward(), hit, FrontLookDistance,
+                          FrontLookLayerMask))
+        return;
     GameObject& door = *hit.gameObject;
     if (!door.CompareTag("Door")) return;
     DoorBehaviour* behaviour = door.GetComponent<DoorBehaviour>();

@@ -8,6 +8,7 @@
 #include "enemy/UnityBase.h"
 #include "platform/NavMeshAgent.h"
 #include "platform/Physics.h"
+#include "platform/Transform.h"
 
 class AnimatorHandler;
 class Patrolling;
@@ -18,33 +19,34 @@ public:
     const ComponentType& Type() const override { return StaticType(); }
     static const ComponentType& StaticType();
 
-    Handle<AnimatorHandler> animHandler;
+    // What every frame reads comes first, so that an enemy's update touches few lines of it.
+    // Player Detecting Raycasts
+    SceneObject PlayerLookPoint;
+    float PlayerLookDistance = 0;
+    LayerMask PlayerLookLayerMask;
+
+    // Non Player Detecting Raycasts
+    SceneObject FrontLookPoint;
+    float FrontLookDistance = 0;
+    LayerMask FrontLookLayerMask;
+
     Handle<States> statesHandler;
-    Handle<Patrolling> patrolling;
     Handle<NavMeshAgent> AiControl;
-    AgentState StartState = AgentState::Idle;
-    SceneObject cameraShake;
+    Handle<Patrolling> patrolling;
+    Handle<AnimatorHandler> animHandler;
     SceneObject Target;
+    float YLookOffset = 1;
+    bool CanDetect = true;
 
     // Animator Values For Movements
     float IdleSpeed = 0;
     float WalkSpeed = 0.4f;
     float RunSpeed = 1;
 
-    // Non Player Detecting Raycasts
-    float FrontLookDistance = 0;
-    SceneObject FrontLookPoint;
-    LayerMask FrontLookLayerMask;
-
-    // Player Detecting Raycasts
-    float PlayerLookDistance = 0;
-    SceneObject PlayerLookPoint;
-    LayerMask PlayerLookLayerMask;
+    AgentState StartState = AgentState::Idle;
+    SceneObject cameraShake;
     float AttackDistance = 0;
-
     std::string TargetTag = "Player";
-    float YLookOffset = 1;
-    bool CanDetect = true;
 
     void Start() override;
     void Update() override;
@@ -60,7 +62,9 @@ public:
 
 private:
     void SwitchStateByNumber(int state) { SwitchState(static_cast<AgentState>(state)); }
-    void SightCheck(Vector3 eyePosition);
+    void FetchAhead() const;
+    void FetchFurther() const;
+    void SightCheck(Transform& eye, const Transform::Pose& eyePose);
     void DoorCheck();
     void RunStateAction();
     void PatrolAction();

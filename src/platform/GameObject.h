@@ -79,8 +79,10 @@ public:
 private:
     friend class Engine;
     friend class Component;
-    std::string name_;
-    std::string tag_ = "Untagged";
+    // The parent link sits in the same 16 bytes as the transform's owner link, so a walk up the
+    // parents reads one line per object; the flags every frame checks follow the transform.
+    GameObject* parent_ = nullptr;
+    Transform transform_{*this};
     int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
@@ -88,8 +90,8 @@ private:
     bool destroyQueued_ = false;
     bool dead_ = false;
     bool live_ = false;  // false while a scene is being built
-    Transform transform_{*this};
-    GameObject* parent_ = nullptr;
+    std::string name_;
+    std::string tag_ = "Untagged";
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -44,10 +44,11 @@ public:
 
 private:
     friend class NavigationSystem;
-    std::array<Vector3, kMaxCorners> corners_{};
+    // What every frame reads comes before the corners, beside the settings above.
     int cornerCount_ = 0;
     int nextCorner_ = 0;
     bool partial_ = false;  // corners end before the destination: plan again on reaching the last
     Vector3 destination_{};
     Vector3 velocity_{};
+    std::array<Vector3, kMaxCorners> corners_{};
 };

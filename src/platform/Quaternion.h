@@ -1,5 +1,7 @@
 #pragma once
 // Unit quaternions for rotations. Euler angles are in degrees and applied Z, then X, then Y.
+#include <cmath>
+
 #include "platform/Vector3.h"
 
 struct Quaternion {
@@ -19,7 +21,12 @@ struct Quaternion {
 
     // Each axis in [0, 360).
     Vector3 EulerAngles() const;
-    Quaternion Normalized() const;
+    // Inline, with operator*(Vector3): every transform walk calls them.
+    Quaternion Normalized() const {
+        const float n = std::sqrt(x * x + y * y + z * z + w * w);
+        if (n < 1e-12f) return identity();
+        return {x / n, y / n, z / n, w / n};
+    }
 
     Quaternion operator*(Quaternion o) const {
         return {w * o.x + x * o.w + y * o.z - z * o.y,
@@ -27,6 +34,10 @@ struct Quaternion {
                 w * o.z + x * o.y - y * o.x + z * o.w,
                 w * o.w - x * o.x - y * o.y - z * o.z};
     }
-    Vector3 operator*(Vector3 v) const;
+    Vector3 operator*(Vector3 v) const {
+        const Vector3 u{x, y, z};
+        const Vector3 t = Vector3::Cross(u, v) * 2.0f;
+        return v + t * w + Vector3::Cross(u, t);
+    }
     bool operator==(const Quaternion&) const = default;
 };

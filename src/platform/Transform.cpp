@@ -57,3 +57,18 @@ void Transform::LookAt(Vector3 worldTarget, Vector3 worldUp) {
     if (direction.SqrMagnitude() < 1e-12f) return;
     SetRotation(Quaternion::LookRotation(direction, worldUp));
 }
+
+Transform::Pose Transform::LookAt(const Pose& now, Vector3 worldTarget, Vector3 worldUp) {
+    const Vector3 direction = worldTarget - now.position;
+    if (direction.SqrMagnitude() < 1e-12f) return now;
+    const Quaternion world = Quaternion::LookRotation(direction, worldUp);
+    const Transform* p = parent();
+    if (p == nullptr) {
+        localRotation_ = world.Normalized();
+        return {now.position, localRotation_, now.scale};
+    }
+    // The parent's rotation serves both the new local rotation and the world rotation read back.
+    const Quaternion up = p->rotation();
+    localRotation_ = (Quaternion::Inverse(up) * world).Normalized();
+    return {now.position, (up * localRotation_).Normalized(), now.scale};
+}

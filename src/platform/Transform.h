@@ -50,6 +50,10 @@ public:
         Vector3 scale;
     };
     Pose worldPose() const;
+    // LookAt for a caller that has this transform's world pose already (`now`, from worldPose()):
+    // gives the pose after the turn without walking the parents for it again. Same arithmetic as
+    // LookAt, then position() and rotation().
+    Pose LookAt(const Pose& now, Vector3 worldTarget, Vector3 worldUp = Vector3::up());
     // The pose of an object under one whose pose is `up`.
     Pose Below(const Pose& up) const {
         return {up.position + up.rotation * Vector3::Scale(up.scale, localPosition_),

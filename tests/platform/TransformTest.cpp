@@ -33,3 +33,44 @@ TEST_F(TransformTest, LocalEulerReadBackWrapsNegativeAngles) {
     door.transform().SetLocalEulerAngles({-10, 0, 0});
     EXPECT_NEAR(door.transform().localEulerAngles().x, 350, 1e-3f);
 }
+
+// The turn from a pose already at hand must leave the transform, and give back, exactly what LookAt
+// followed by position() and rotation() would: the enemies' sight ray depends on it bit for bit.
+TEST_F(TransformTest, LookAtFromAKnownPoseMatchesLookAtExactly) {
+    struct Case {
+        const char* name;
+        int depth;  // parents above the eye
+        Vector3 target;
+    };
+    const Case cases[] = {
+        {"root", 0, {3, 1, 7}},
+        {"under a turned, scaled parent", 1, {-2, 4, 5}},
+        {"two levels down", 2, {8, -1, -3}},
+        {"target where the eye is (no turn)", 1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto build = [&](const char* prefix) {
+            GameObject* parent = nullptr;
+            for (int i = 0; i < c.depth; ++i) {
+                GameObject& level = Object(prefix, parent);
+                level.transform().SetLocalPosition({1.5f * static_cast<float>(i + 1), 0.25f, -2});
+                level.transform().SetLocalEulerAngles({10, 35.0f * static_cast<float>(i + 1), 5});
+                level.transform().SetLocalScale({1.5f, 0.5f, 2});
+                parent = &level;
+            }
+            GameObject& eye = Object(prefix, parent);
+            eye.transform().SetLocalPosition({0.3f, 1.6f, 0.1f});
+            eye.transform().SetLocalEulerAngles({0, 20, 0});
+            return &eye.transform();
+        };
+        Transform& plain = *build("Plain");
+        Transform& known = *build("Known");
+        const Vector3 target = c.target == Vector3{} ? plain.position() : c.target;
+        plain.LookAt(target);
+        const Transform::Pose turned = known.LookAt(known.worldPose(), target);
+        EXPECT_TRUE(known.localRotation() == plain.localRotation());
+        EXPECT_TRUE(turned.rotation == plain.rotation());
+        EXPECT_TRUE(turned.position == plain.position());
+    }
+}

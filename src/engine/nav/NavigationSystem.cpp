@@ -247,7 +247,19 @@ void NavigationSystem::Remove(NavMeshAgent& agent) {
 void NavigationSystem::OnNavigation(Engine& engine) {
     const float dt = static_cast<float>(engine.scaledStep());
     if (dt <= 0) return;
-    for (std::size_t i = 0; i < agents_.size(); ++i) Move(*agents_[i], dt);
+    // With thousands of agents each one's component and object are far apart in memory: ask for the
+    // component a few agents ahead, and for the object's transform once that component has come.
+    constexpr std::size_t kAhead = 8;
+    const std::size_t count = agents_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count) {
+            const char* agent = reinterpret_cast<const char*>(agents_[i + kAhead]);
+            __builtin_prefetch(agent);
+            __builtin_prefetch(agent + 64);  // its path state follows the settings
+        }
+        if (i + kAhead / 2 < count) __builtin_prefetch(&agents_[i + kAhead / 2]->gameObject().transform());
+        Move(*agents_[i], dt);
+    }
 }
 
 void NavigationSystem::Move(NavMeshAgent& agent, float dt) {

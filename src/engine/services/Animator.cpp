@@ -13,10 +13,25 @@ const ComponentType& Animator::StaticType() {
     return type;
 }
 
+namespace {
+std::uint64_t g_lastRevision = 0;
+}
+
 // Content has set the names by now; each parameter starts at 0 or false.
 void Animator::Awake() {
     floats_.resize(floatParameters.size(), 0.0f);
     bools_.resize(boolParameters.size(), 0);
+    Changed();
+}
+
+void Animator::Changed() { revision_ = ++g_lastRevision; }
+
+int Animator::Place(const AnimatorParameter& parameter, bool isBool) const {
+    if (revision_ != 0 && parameter.revision_ == revision_ && parameter.isBool_ == isBool) return parameter.index_;
+    parameter.index_ = isBool ? FindBool(parameter.name_) : FindFloat(parameter.name_);
+    parameter.isBool_ = isBool;
+    parameter.revision_ = revision_;
+    return parameter.index_;
 }
 
 int Animator::FindFloat(std::string_view name) const {
@@ -65,6 +80,36 @@ bool Animator::GetBool(std::string_view name) const {
     return bools_[static_cast<std::size_t>(i)] != 0;
 }
 
+void Animator::SetFloat(const AnimatorParameter& parameter, float value) {
+    const int i = Place(parameter, false);
+    if (i < 0) return WarnUnknown(parameter.name_);
+    floats_[static_cast<std::size_t>(i)] = value;
+}
+
+float Animator::GetFloat(const AnimatorParameter& parameter) const {
+    const int i = Place(parameter, false);
+    if (i < 0) {
+        WarnUnknown(parameter.name_);
+        return 0;
+    }
+    return floats_[static_cast<std::size_t>(i)];
+}
+
+void Animator::SetBool(const AnimatorParameter& parameter, bool value) {
+    const int i = Place(parameter, true);
+    if (i < 0) return WarnUnknown(parameter.name_);
+    bools_[static_cast<std::size_t>(i)] = value ? 1 : 0;
+}
+
+bool Animator::GetBool(const AnimatorParameter& parameter) const {
+    const int i = Place(parameter, true);
+    if (i < 0) {
+        WarnUnknown(parameter.name_);
+        return false;
+    }
+    return bools_[static_cast<std::size_t>(i)] != 0;
+}
+
 bool Animator::HasParameter(std::string_view name) const { return FindFloat(name) >= 0 || FindBool(name) >= 0; }
 
 void Animator::AddFloatParameter(std::string name, float initial) {
@@ -72,6 +117,7 @@ void Animator::AddFloatParameter(std::string name, float initial) {
     floats_.resize(floatParameters.size(), 0.0f);
     floatParameters.push_back(std::move(name));
     floats_.push_back(initial);
+    Changed();
 }
 
 void Animator::AddBoolParameter(std::string name, bool initial) {
@@ -79,4 +125,5 @@ void Animator::AddBoolParameter(std::string name, bool initial) {
     bools_.resize(boolParameters.size(), 0);
     boolParameters.push_back(std::move(name));
     bools_.push_back(initial ? 1 : 0);
+    Changed();
 }
