@@ -55,7 +55,6 @@ void EnemyAgentBehavior::Start() {
 }
 
 void EnemyAgentBehavior::Update() {
-    FetchAhead();
     Transform& eye = PlayerLookPoint->transform();
     // One walk up the eye's parents gives its place and facing; turning the eye never moves it, so
     // its place serves the sight ray too.

@@ -50,6 +50,7 @@ public:
 
     void Start() override;
     void Update() override;
+    void FetchAhead() const override;
     void OnTriggerEnter(Collider& other) override;
 
     void SwitchState(AgentState state);
@@ -62,7 +63,6 @@ public:
 
 private:
     void SwitchStateByNumber(int state) { SwitchState(static_cast<AgentState>(state)); }
-    void FetchAhead() const;
     void FetchFurther() const;
     void SightCheck(Transform& eye, const Transform::Pose& eyePose);
     void DoorCheck();

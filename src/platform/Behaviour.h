@@ -16,6 +16,10 @@ public:
     virtual void Start() {}
     virtual void Update() {}
     virtual void LateUpdate() {}
+    // For a script whose Update follows references through the scene: asks the processor for what
+    // they lead to (__builtin_prefetch), and changes nothing. For classes that override it, the frame
+    // loop calls it while the script of the same kind before this one runs its Update.
+    virtual void FetchAhead() const {}
     // Delivered even while the behaviour is disabled.
     virtual void OnTriggerEnter(Collider& /*other*/) {}
     virtual void OnTriggerExit(Collider& /*other*/) {}
@@ -48,6 +52,7 @@ private:
     friend class Engine;
     int firstInvoke_ = -1;  // head of this behaviour's pending delayed calls
     // Behaviours update in the order they were attached (0: the class has no Update); the top bit
-    // says whether the engine's update list holds it (it may no longer be updatable).
+    // says whether the engine's update list holds it (it may no longer be updatable), the next one
+    // whether its class fetches ahead.
     std::uint32_t updateOrder_ = 0;
 };

@@ -243,6 +243,8 @@ public:
             type.updates_ = !std::is_same_v<decltype(&Owner::Update), void (Behaviour::*)()>;
         if constexpr (requires { &Owner::LateUpdate; })
             type.lateUpdates_ = !std::is_same_v<decltype(&Owner::LateUpdate), void (Behaviour::*)()>;
+        if constexpr (requires { &Owner::FetchAhead; })
+            type.fetchesAhead_ = !std::is_same_v<decltype(&Owner::FetchAhead), void (Behaviour::*)() const>;
         if constexpr (std::is_default_constructible_v<Owner> && !std::is_abstract_v<Owner>)
             type.create_ = [] { return std::unique_ptr<Component>(new Owner()); };
         return type;
@@ -272,9 +274,10 @@ public:
     // Field address inside a component of this type.
     void* FieldAddress(Component& component, const FieldInfo& field) const { return field.address(&component); }
     std::unique_ptr<Component> Create() const { return create_ ? create_() : nullptr; }
-    // Whether the class (or a base below Behaviour) overrides Update / LateUpdate.
+    // Whether the class (or a base below Behaviour) overrides Update / LateUpdate / FetchAhead.
     bool updates() const { return updates_; }
     bool lateUpdates() const { return lateUpdates_; }
+    bool fetchesAhead() const { return fetchesAhead_; }
     // Name of the field (or list element) stored at `address` inside `component`, or empty.
     std::string FieldNameAt(Component& component, const void* address) const;
 
@@ -292,4 +295,5 @@ private:
     std::unique_ptr<Component> (*create_)() = nullptr;
     bool updates_ = false;
     bool lateUpdates_ = false;
+    bool fetchesAhead_ = false;
 };

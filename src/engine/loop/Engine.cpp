@@ -12,7 +12,11 @@ EntityTable* g_entities = nullptr;
 }
 
 namespace {
-constexpr std::uint32_t kListed = 1u << 31;  // in a behaviour's update order: held by the update list
+// Flags in a behaviour's update order: held by the update list; its class asks for what its Update
+// reads a few behaviours ahead of it.
+constexpr std::uint32_t kListed = 1u << 31;
+constexpr std::uint32_t kFetchesAhead = 1u << 30;
+constexpr std::uint32_t kOrder = ~(kListed | kFetchesAhead);
 std::uint32_t g_nextSerial = 1;
 
 std::string PreferencesPath(const EngineOptions& options) {
@@ -150,7 +154,8 @@ void Engine::OnComponentAttached(GameObject& object, Component& component) {
     RegisterEntity(component);
     if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
         behaviours_.push_back(behaviour);
-        if (component.Type().updates()) behaviour->updateOrder_ = ++nextUpdateOrder_;
+        if (component.Type().updates())
+            behaviour->updateOrder_ = ++nextUpdateOrder_ | (component.Type().fetchesAhead() ? kFetchesAhead : 0);
         if (component.Type().lateUpdates()) lateUpdaters_.push_back(behaviour);
     }
     if (object.live_ && object.activeInHierarchy_) AwakeAndEnable(component);
@@ -200,15 +205,15 @@ void Engine::RefreshUpdatable(Component& component) {
 
 // Keeps attachment order; an entry placed at or before the one being updated moves the phase on by one.
 void Engine::ListUpdater(Behaviour& behaviour) {
-    const std::uint32_t order = behaviour.updateOrder_;
+    const std::uint32_t order = behaviour.updateOrder_ & kOrder;
     behaviour.updateOrder_ |= kListed;
     updatersChanged_ = updating_;
-    if (updaters_.empty() || (updaters_.back()->updateOrder_ & ~kListed) < order) {
+    if (updaters_.empty() || (updaters_.back()->updateOrder_ & kOrder) < order) {
         updaters_.push_back(&behaviour);
         return;
     }
     const auto at = std::upper_bound(updaters_.begin(), updaters_.end(), order,
-                                     [](std::uint32_t o, const Behaviour* b) { return o < (b->updateOrder_ & ~kListed); });
+                                     [](std::uint32_t o, const Behaviour* b) { return o < (b->updateOrder_ & kOrder); });
     const auto index = static_cast<std::size_t>(at - updaters_.begin());
     updaters_.insert(at, &behaviour);
     if (updating_ && index <= updateCursor_) ++updateCursor_;
@@ -568,6 +573,7 @@ void Engine::PhaseUpdate() {
     for (std::size_t i = 0; i < count; ++i) {
         if (i + kAhead < count) __builtin_prefetch(updaters_[i + kAhead]);
         Behaviour* behaviour = updaters_[i];
+        if ((behaviour->updateOrder_ & kFetchesAhead) != 0) FetchAheadAfter(i, count);
         if (!behaviour->isUpdatable()) continue;
         // The cursor is published for the call: an Update that lists or prunes behaviours moves it.
         updateCursor_ = i;
@@ -579,6 +585,20 @@ void Engine::PhaseUpdate() {
         }
     }
     updating_ = false;
+}
+
+// A script of a class that fetches ahead asks, before its Update, the next such script among the
+// few after it to fetch what its own Update will read: a frame of thousands of them then waits on
+// memory for one at a time instead of for each reference of each in turn. Other behaviours pay
+// nothing but the flag test.
+void Engine::FetchAheadAfter(std::size_t i, std::size_t count) const {
+    constexpr std::size_t kLooks = 4;
+    for (std::size_t j = i + 1; j < count && j <= i + kLooks; ++j) {
+        const Behaviour* next = updaters_[j];
+        if ((next->updateOrder_ & kFetchesAhead) == 0) continue;
+        next->FetchAhead();
+        return;
+    }
 }
 
 void Engine::PhaseLateUpdate() {

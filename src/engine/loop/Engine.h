@@ -189,6 +189,7 @@ private:
     void PhaseSceneSwitch();
     void PhaseStart();
     void PhaseUpdate();
+    void FetchAheadAfter(std::size_t i, std::size_t count) const;
     void PhaseLateUpdate();
     void PhaseEndOfFrame();
     bool SwitchScene(int sceneIndex);

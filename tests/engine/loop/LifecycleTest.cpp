@@ -22,6 +22,18 @@ private:
     void Note(const char* hook) { g_calls->push_back(gameObject().name() + "." + hook); }
 };
 
+// A recorder whose class asks for its data ahead of its Update.
+class Fetcher : public Behaviour {
+public:
+    const ComponentType& Type() const override { return StaticType(); }
+    static const ComponentType& StaticType() {
+        static const ComponentType type = ComponentType::Of<Fetcher>("Fetcher");
+        return type;
+    }
+    void Update() override { g_calls->push_back(gameObject().name() + ".Update"); }
+    void FetchAhead() const override { g_calls->push_back(gameObject().name() + ".FetchAhead"); }
+};
+
 // Fails on purpose: touches a reference that was never set.
 class Careless : public Behaviour {
 public:
@@ -261,4 +273,26 @@ TEST_F(LifecycleTest, UpdatesKeepAttachmentOrderAcrossDisablingAndEnabling) {
     b.SetEnabled(true);
     Step();
     EXPECT_EQ(updates(), (std::vector<std::string>{"A.Update", "S.Update", "B.Update", "C.Update"}));
+}
+
+// A script of a class that fetches ahead has the next one of its kind fetch while it runs; the flag
+// that says so leaves the attachment order alone when scripts are switched off and on again.
+TEST_F(LifecycleTest, FetchingScriptsAskTheNextOfTheirKindAndKeepTheirOrder) {
+    Fetcher& a = Add<Fetcher>(Object("A"));
+    Add<Recorder>(Object("B"));
+    Fetcher& c = Add<Fetcher>(Object("C"));
+    Add<Fetcher>(Object("D"));
+    Step();
+    calls.clear();
+    Step();
+    const std::vector<std::string> frame{"C.FetchAhead", "A.Update", "B.Update", "D.FetchAhead", "C.Update", "D.Update"};
+    EXPECT_EQ(calls, frame);
+    c.SetEnabled(false);
+    a.SetEnabled(false);
+    Step();
+    c.SetEnabled(true);
+    a.SetEnabled(true);
+    calls.clear();
+    Step();
+    EXPECT_EQ(calls, frame);
 }
