@@ -154,8 +154,11 @@ void Engine::OnComponentAttached(GameObject& object, Component& component) {
     RegisterEntity(component);
     if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
         behaviours_.push_back(behaviour);
-        if (component.Type().updates())
-            behaviour->updateOrder_ = ++nextUpdateOrder_ | (component.Type().fetchesAhead() ? kFetchesAhead : 0);
+        if (component.Type().updates()) {
+            const bool fetches = component.Type().fetchesAhead();
+            behaviour->updateOrder_ = ++nextUpdateOrder_ | (fetches ? kFetchesAhead : 0);
+            anyFetchesAhead_ = anyFetchesAhead_ || fetches;
+        }
         if (component.Type().lateUpdates()) lateUpdaters_.push_back(behaviour);
     }
     if (object.live_ && object.activeInHierarchy_) AwakeAndEnable(component);
@@ -566,6 +569,15 @@ void Engine::PhaseStart() {
 void Engine::PhaseUpdate() {
     if (staleUpdaters_ > 0 && staleUpdaters_ * 8 >= updaters_.size()) PruneUpdaters();
     updating_ = true;
+    // Testing each behaviour for the flag cost plain updates a third of their time: a process that
+    // never made a fetching script runs the loop without the test.
+    if (anyFetchesAhead_) RunUpdaters<true>();
+    else RunUpdaters<false>();
+    updating_ = false;
+}
+
+template <bool kFetching>
+void Engine::RunUpdaters() {
     std::size_t count = updaters_.size();
     // Behaviours of different classes live in different slabs: ask for one a few places ahead while
     // this one runs.
@@ -573,7 +585,8 @@ void Engine::PhaseUpdate() {
     for (std::size_t i = 0; i < count; ++i) {
         if (i + kAhead < count) __builtin_prefetch(updaters_[i + kAhead]);
         Behaviour* behaviour = updaters_[i];
-        if ((behaviour->updateOrder_ & kFetchesAhead) != 0) FetchAheadAfter(i, count);
+        if constexpr (kFetching)
+            if ((behaviour->updateOrder_ & kFetchesAhead) != 0) FetchAheadAfter(i, count);
         if (!behaviour->isUpdatable()) continue;
         // The cursor is published for the call: an Update that lists or prunes behaviours moves it.
         updateCursor_ = i;
@@ -584,7 +597,6 @@ void Engine::PhaseUpdate() {
             count = updaters_.size();
         }
     }
-    updating_ = false;
 }
 
 // A script of a class that fetches ahead asks, before its Update, the next such script among the

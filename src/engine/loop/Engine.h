@@ -189,6 +189,8 @@ private:
     void PhaseSceneSwitch();
     void PhaseStart();
     void PhaseUpdate();
+    template <bool kFetching>
+    void RunUpdaters();
     void FetchAheadAfter(std::size_t i, std::size_t count) const;
     void PhaseLateUpdate();
     void PhaseEndOfFrame();
@@ -224,6 +226,7 @@ private:
     bool updating_ = false;
     bool updatersChanged_ = false;  // the list changed under the update phase
     std::uint32_t nextUpdateOrder_ = 0;
+    bool anyFetchesAhead_ = false;  // a behaviour of a class that fetches ahead was ever attached
     std::vector<Behaviour*> lateUpdaters_;  // ... and LateUpdate
     std::vector<Component*> pendingStart_;
     std::vector<GameObject*> destroyObjects_;
