@@ -82,7 +82,8 @@ void Fetch(const Component* component) {
 }  // namespace
 
 // With thousands of enemies what one update reads is no longer in the caches, and each reference
-// leads to the next: asking for all of it first lets those loads overlap instead of queueing.
+// leads to the next: the frame loop calls this while the enemy before runs, so those loads overlap
+// with its update instead of queueing in this one.
 void EnemyAgentBehavior::FetchAhead() const {
     Fetch(&gameObject());
     Fetch(PlayerLookPoint.Get());
