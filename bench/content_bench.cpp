@@ -15,12 +15,17 @@
 
 namespace {
 
+// The first GamePlay load of a new game: from its bake (0, as shipped) or from its files (1, as
+// while a level is being edited).
 void BM_LoadGamePlayFirstTime(benchmark::State& state) {
+    const bool fromFiles = state.range(0) == 1;
     double bakeMilliseconds = 0;
     int baked = 0;
+    int sceneBaked = 0;
     for (auto _ : state) {
         state.PauseTiming();
         Game game = MakeGame(EngineOptions::Quiet(), ContentPaths::Root());
+        game.loader->UseBakes(!fromFiles);
         state.ResumeTiming();
         if (!game.engine->LoadSceneImmediately("GamePlay")) {
             state.SkipWithError("GamePlay did not load");
@@ -29,14 +34,16 @@ void BM_LoadGamePlayFirstTime(benchmark::State& state) {
         const NavigationSystem& navigation = NavigationSystem::Of(*game.engine);
         bakeMilliseconds += navigation.lastBakeMilliseconds;
         baked += navigation.lastSource == NavigationSystem::Source::Baked;
+        sceneBaked += game.loader->lastBuiltFrom() == SceneLoader::BuiltFrom::Bake;
         state.PauseTiming();
         game = {};
         state.ResumeTiming();
     }
     state.counters["nav_ms"] = benchmark::Counter(bakeMilliseconds, benchmark::Counter::kAvgIterations);
     state.counters["baked"] = benchmark::Counter(baked, benchmark::Counter::kAvgIterations);
+    state.counters["from_bake"] = benchmark::Counter(sceneBaked, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_LoadGamePlayFirstTime)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadGamePlayFirstTime)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_LoadGamePlayAgain(benchmark::State& state) {
     Game game = MakeGame(EngineOptions::Quiet(), ContentPaths::Root());

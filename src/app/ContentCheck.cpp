@@ -45,6 +45,9 @@ ContentReport CheckContent(const std::string& root) {
             continue;
         }
         for (const ContentError& error : game.loader->Check(scene, *game.engine)) report.problems.push_back(error.Text());
+        if (const SceneBakeRead bake = game.loader->BakeState(scene); bake != SceneBakeRead::Loaded)
+            report.notes.push_back("baked/" + scene + ".scenebake: " + SceneBakeReadName(bake) +
+                                   " (the scene is built from its files; tools/scenebake/rebake.sh stores it)");
     }
     for (const std::string& prefab : FilesIn(root + "/prefabs")) {
         ++report.prefabs;

@@ -232,20 +232,25 @@ bool SceneLoader::Build(std::string_view name, Engine& engine) {
     bool built = false;
     if (!path) errors_.push_back({label, "", "", "is not a plain scene name inside the content folder"});
     else if (!JsonCheck::ReadFile(*path, text, error)) errors_.push_back({label, "", "", error});
-    else built = BuildFromText(*path, std::move(text), label, engine);
+    else built = BuildFromText(name, *path, std::move(text), label, engine);
     for (const ContentError& error : errors_) engine.Write(LogLevel::Error, "Content error: " + error.Text());
     return built && errors_.empty();
 }
 
 // The text is the key: a file that changed since it was expanded is parsed and expanded anew. Prefabs
 // are read once per loader either way, so the expanded objects are what a fresh expansion would give.
-bool SceneLoader::BuildFromText(const std::string& path, std::string text, const std::string& label, Engine& engine) {
+bool SceneLoader::BuildFromText(std::string_view name, const std::string& path, std::string text,
+                                const std::string& label, Engine& engine) {
     auto cached = scenes_.find(path);
-    if (cached != scenes_.end() && cached->second.text == text) {
-        const SceneBlueprint& blueprint = cached->second.blueprint;
+    if (cached != scenes_.end() && cached->second.text == text && !(checking_ && cached->second.fromBake)) {
+        lastBuiltFrom_ = BuiltFrom::Memory;
+        const SceneBlueprint& blueprint = cached->second.build.blueprint;
         return Contained(errors_, label, engine, [&] { return BuildBlueprint(blueprint, label, engine); });
     }
     if (cached != scenes_.end()) scenes_.erase(cached);
+    if (useBakes_ && !checking_)
+        if (const std::optional<bool> built = BuildFromBake(name, path, text, label, engine)) return *built;
+    lastBuiltFrom_ = BuiltFrom::Files;
     json document;
     std::string error;
     if (!ContentJson::Parse(text, document, error)) {
@@ -262,14 +267,64 @@ bool SceneLoader::BuildFromText(const std::string& path, std::string text, const
     return built;
 }
 
-std::vector<ContentError> SceneLoader::Check(std::string_view sceneName, Engine& engine) {
+// Nothing when the scene has no bake that fits its files; the scene is then built from them.
+std::optional<bool> SceneLoader::BuildFromBake(std::string_view name, const std::string& path, std::string& text,
+                                               const std::string& label, Engine& engine) {
+    ExpandedScene kept;
+    const SceneBakeRead read = ReadSceneBake(SceneBakePath(root_, name), root_, text, registry_, kept.build);
+    if (read != SceneBakeRead::Loaded) {
+        // A content folder without bakes is an author's working copy; a bake that no longer fits is told once.
+        if (read != SceneBakeRead::Missing &&
+            std::find(bakesReported_.begin(), bakesReported_.end(), name) == bakesReported_.end()) {
+            bakesReported_.emplace_back(name);
+            engine.Write(LogLevel::Message, "baked/" + std::string(name) + ".scenebake is " + SceneBakeReadName(read) +
+                                                "; " + label + " is built from its files");
+        }
+        return std::nullopt;
+    }
+    kept.text = std::move(text);
+    kept.fromBake = true;
+    const SceneBlueprint& blueprint = scenes_.insert_or_assign(path, std::move(kept)).first->second.build.blueprint;
+    lastBuiltFrom_ = BuiltFrom::Bake;
+    return Contained(errors_, label, engine, [&] { return BuildBlueprint(blueprint, label, engine); });
+}
+
+void SceneLoader::BuildAsleep(std::string_view name, Engine& engine) {
     const bool wasBuilding = engine.building();
+    const bool wasChecking = checking_;
     engine.SetBuilding(true);
+    checking_ = true;
     const std::size_t first = engine.objects().size();
-    Build(sceneName, engine);
+    Build(name, engine);
     engine.DiscardObjectsFrom(first);
     engine.SetBuilding(wasBuilding);
+    checking_ = wasChecking;
+}
+
+std::vector<ContentError> SceneLoader::Check(std::string_view sceneName, Engine& engine) {
+    BuildAsleep(sceneName, engine);
     return errors_;
+}
+
+bool SceneLoader::Bake(std::string_view sceneName, Engine& engine) {
+    const std::optional<std::string> path = ContentPaths::Resolve(root_, "scenes", sceneName, ".json");
+    if (path) scenes_.erase(*path);
+    BuildAsleep(sceneName, engine);
+    if (!errors_.empty()) return false;
+    const ExpandedScene& scene = scenes_.at(*path);
+    std::string error;
+    if (WriteSceneBake(SceneBakePath(root_, sceneName), root_, sceneName, scene.prefabs, scene.build.blueprint, error))
+        return true;
+    errors_.push_back({"baked/" + std::string(sceneName) + ".scenebake", "", "", error});
+    return false;
+}
+
+SceneBakeRead SceneLoader::BakeState(std::string_view sceneName) const {
+    const std::optional<std::string> path = ContentPaths::Resolve(root_, "scenes", sceneName, ".json");
+    std::string text, error;
+    if (!path || !JsonCheck::ReadFile(*path, text, error)) return SceneBakeRead::Missing;
+    StoredBlueprint ignored;
+    return ReadSceneBake(SceneBakePath(root_, sceneName), root_, text, registry_, ignored);
 }
 
 std::vector<ContentError> SceneLoader::CheckPrefab(std::string_view prefabName, Engine& engine) {
@@ -291,7 +346,9 @@ bool SceneLoader::BuildGuarded(json& document, const std::string& file, Engine& 
 // `keep`, when given, receives each object as expanded and the blueprint of the build.
 bool SceneLoader::BuildDocument(json& document, const std::string& file, Engine& engine, ExpandedScene* keep) {
     BuildContext context{file, engine, engine.objects().size(), {}};
-    if (keep != nullptr) context.record = &keep->blueprint;
+    if (keep != nullptr) context.record = &keep->build.blueprint;
+    listPrefabs_ = keep != nullptr ? &keep->prefabs : nullptr;
+    ++expansion_;
     if (!document.is_object() || !document.contains("objects") || !document["objects"].is_array()) {
         Fail(context, "", "objects", "a scene file is an object with a list \"objects\"");
         return false;
@@ -326,7 +383,13 @@ bool SceneLoader::BuildBlueprint(const SceneBlueprint& blueprint, const std::str
         if (record.hasScale) transform.SetLocalScale(record.scale);
         for (std::uint32_t c = 0; c < record.componentCount; ++c) {
             const SceneBlueprint::Component& part = blueprint.components[record.firstComponent + c];
-            Component& component = object.Attach(part.type->Create());
+            std::unique_ptr<Component> created = part.type->Create();
+            if (!created) {  // a type that content could place when the scene was baked
+                Fail(context, object, part.type->name(),
+                     "component '" + std::string(part.type->name()) + "' cannot be placed by content");
+                continue;
+            }
+            Component& component = object.Attach(std::move(created));
             if (part.enabled >= 0) component.SetEnabled(part.enabled != 0);
             BuildFields(blueprint, part, object, component, context);
         }
@@ -363,9 +426,15 @@ bool SceneLoader::Prefab(std::string_view name, const std::string& file, const O
         errors_.push_back({"prefabs/" + std::string(name) + ".json", "", "", error});
         return false;
     };
+    auto list = [&](CachedPrefab& prefab) {
+        if (listPrefabs_ == nullptr || prefab.listedIn == expansion_) return;
+        prefab.listedIn = expansion_;
+        listPrefabs_->emplace_back(name);
+    };
     std::string error;
     if (auto cached = prefabs_.find(name); cached != prefabs_.end()) {
         CachedPrefab& prefab = cached->second;
+        list(prefab);
         if (!prefab.parsed) {
             if (!ContentJson::Parse(prefab.text, prefab.document, error)) return refused(error);
             prefab.parsed = true;
@@ -381,7 +450,7 @@ bool SceneLoader::Prefab(std::string_view name, const std::string& file, const O
     }
     std::string text;
     if (!JsonCheck::ReadFile(*path, text, error) || !ContentJson::Parse(text, out, error)) return refused(error);
-    prefabs_.emplace(std::string(name), CachedPrefab{std::move(text), json(), false});
+    list(prefabs_.emplace(std::string(name), CachedPrefab{std::move(text), json(), false}).first->second);
     return true;
 }
 

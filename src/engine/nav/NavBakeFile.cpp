@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/validate/ContentHash.h"
+
 namespace {
 constexpr char kMagic[4] = {'E', 'N', 'A', 'V'};
 constexpr std::size_t kHeaderSize = 4 + 4 + 4;
@@ -13,21 +15,8 @@ constexpr std::uint32_t kMaxEntries = 4096;
 // Far beyond any level's tile; a larger size field means a damaged file.
 constexpr std::uint32_t kMaxTileBytes = 64u << 20;
 
-// A 64-bit FNV-style hash: stable across runs and machines, which is all the key needs.
-struct Hasher {
-    std::uint64_t value = 1469598103934665603ull;
-    // Eight bytes a step: the FNV mix on words, fast enough for a level's geometry at every load.
-    void Bytes(const void* data, std::size_t size) {
-        const auto* bytes = static_cast<const unsigned char*>(data);
-        std::size_t i = 0;
-        for (; i + 8 <= size; i += 8) {
-            std::uint64_t word;
-            std::memcpy(&word, bytes + i, 8);
-            value = (value ^ word) * 1099511628211ull;
-            value ^= value >> 29;
-        }
-        for (; i < size; ++i) value = (value ^ bytes[i]) * 1099511628211ull;
-    }
+// The content hash, with a list's length before its items.
+struct Hasher : ContentHasher {
     template <class T>
     void Values(const std::vector<T>& values) {
         const std::uint64_t count = values.size();

@@ -1,9 +1,11 @@
 #include <chrono>
+#include <functional>
 #include <sstream>
 #include <filesystem>
 #include <fstream>
 
 #include "engine/content/SceneLoader.h"
+#include "engine/validate/ContentHash.h"
 #include "platform/EditableEvent.h"
 #include "support/EngineFixture.h"
 #include "support/SceneFiles.h"
@@ -340,6 +342,21 @@ TEST_F(SceneLoaderTest, APrefabThatMultipliesPastTheLimitIsRefusedQuickly) {
 }
 
 namespace {
+const char* const kGuard = R"({"name": "Guard", "tag": "Enemy", "children": [{"name": "Eyes"}],
+    "components": [{"type": "Probe", "fields": {"count": 1, "label": "guard", "child": "./Eyes"}}]})";
+// Every kind of field, a prefab instance with overrides, and references of every kind.
+const char* const kHall = R"({"objects": [
+    {"name": "Level", "layer": 3, "position": [1, 2, 3], "rotation": [0, 90, 0], "scale": 2,
+     "components": [{"type": "Probe", "enabled": false, "fields": {
+        "count": 7, "speed": 2.5, "armed": true, "label": "hall", "offset": [0, 1, 0.25], "tint": [1, 0, 0, 0.5],
+        "mood": "Chasing", "stops": [{"label": "door", "wait": 2}, {"label": "stairs"}], "friendObject": "Guard2/Eyes",
+        "target": "Level/Hidden", "targets": ["Guard2", null],
+        "onPoke": [{"object": "./Hidden", "component": "Target", "method": "HitWith", "argument": 4}]}}],
+     "children": [{"name": "Hidden", "active": false, "components": [{"type": "Target"}]}]},
+    {"prefab": "Guard", "name": "Guard2", "position": [5, 0, 0], "scale": [1, 2, 3],
+     "components": [{"type": "Probe", "fields": {"count": 2}}]}
+]})";
+
 // Everything a build sets, object by object in scene order, with references named by their target's
 // path and whether it is alive: two builds of one file must read the same.
 std::string Describe(const Engine& engine) {
@@ -354,7 +371,8 @@ std::string Describe(const Engine& engine) {
         for (const auto& component : object->components()) {
             out << "  " << component->Type().name() << " enabled=" << component->enabled();
             if (const auto* probe = dynamic_cast<const Probe*>(component.get())) {
-                out << " count=" << probe->count << " speed=" << probe->speed << " label=" << probe->label
+                out << " count=" << probe->count << " speed=" << probe->speed << " armed=" << probe->armed
+                    << " offset=" << probe->offset.z << " label=" << probe->label
                     << " mood=" << static_cast<int>(probe->mood) << " tint=" << probe->tint.a
                     << " friend=" << name(probe->friendObject) << " child=" << name(probe->child)
                     << " target=" << (probe->target ? probe->target->gameObject().Path() : "none") << " stops=";
@@ -372,19 +390,8 @@ std::string Describe(const Engine& engine) {
 // A scene loaded again from the same file is built from what the first load kept: it must come out
 // the same, its references bound to the new objects, and an edited file must be read anew.
 TEST_F(SceneLoaderTest, ASceneLoadedAgainIsBuiltTheSameAndAnEditedFileIsReadAnew) {
-    Write("prefabs/Guard.json", R"({"name": "Guard", "tag": "Enemy", "children": [{"name": "Eyes"}],
-        "components": [{"type": "Probe", "fields": {"count": 1, "label": "guard", "child": "./Eyes"}}]})");
-    const std::string scene = R"({"objects": [
-        {"name": "Level", "layer": 3, "position": [1, 2, 3], "rotation": [0, 90, 0], "scale": 2,
-         "components": [{"type": "Probe", "enabled": false, "fields": {
-            "count": 7, "speed": 2.5, "label": "hall", "tint": [1, 0, 0, 0.5], "mood": "Chasing",
-            "stops": [{"label": "door", "wait": 2}, {"label": "stairs"}], "friendObject": "Guard2/Eyes",
-            "target": "Level/Hidden", "targets": ["Guard2", null],
-            "onPoke": [{"object": "./Hidden", "component": "Target", "method": "HitWith", "argument": 4}]}}],
-         "children": [{"name": "Hidden", "active": false, "components": [{"type": "Target"}]}]},
-        {"prefab": "Guard", "name": "Guard2", "position": [5, 0, 0], "scale": [1, 2, 3],
-         "components": [{"type": "Probe", "fields": {"count": 2}}]}
-    ]})";
+    Write("prefabs/Guard.json", kGuard);
+    const std::string scene = kHall;
     ASSERT_TRUE(Load(scene).empty());
     const std::string first = Describe(*engine);
     for (int again = 0; again < 2; ++again) {
@@ -411,4 +418,172 @@ TEST_F(SceneLoaderTest, ASceneLoadedAgainIsBuiltTheSameAndAnEditedFileIsReadAnew
     }
     ASSERT_TRUE(Load(scene).empty());
     EXPECT_EQ(Describe(*engine), first);
+}
+
+namespace {
+// The same component under the same name, as a later build of the game might declare it: "count"
+// has become a number with a fraction.
+class ReworkedProbe : public Behaviour {
+public:
+    const ComponentType& Type() const override { return StaticType(); }
+    static const ComponentType& StaticType() {
+        static const ComponentType type = ComponentType::Of<ReworkedProbe>("Probe").Field<&ReworkedProbe::count>("count");
+        return type;
+    }
+    float count = 0;
+};
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+void WriteBytes(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+// The bake with its checksum made to fit again, so that what follows it is what gets tested.
+void Resign(std::string& bake) {
+    const std::uint64_t hash = ContentHash(std::string_view(bake).substr(0, bake.size() - 8));
+    for (int i = 0; i < 8; ++i) bake[bake.size() - 8 + i] = static_cast<char>(hash >> (8 * i));
+}
+}  // namespace
+
+class SceneBakeTest : public SceneLoaderTest {
+protected:
+    // The hall as its files build it, and then baked.
+    void SetUp() override {
+        SceneLoaderTest::SetUp();
+        Write("prefabs/Guard.json", kGuard);
+        ASSERT_TRUE(Load(kHall).empty());
+        fromFiles = Describe(*engine);
+        ASSERT_TRUE(files->loader().Bake("Loading", *engine));
+        bake = SceneBakePath(files->root(), "Loading");
+    }
+    void TearDown() override {
+        engine->SetSceneSource(&files->loader());
+        SceneLoaderTest::TearDown();
+    }
+    // Loads the hall as a new game would, with its own loader.
+    SceneLoader& NewGame(const ComponentRegistry& registry) {
+        log.clear();
+        fresh = std::make_unique<SceneLoader>(files->root(), registry);
+        engine->SetSceneSource(fresh.get());
+        engine->LoadSceneImmediately("Loading");
+        return *fresh;
+    }
+    SceneLoader& NewGame() { return NewGame(files->registry); }
+
+    std::string fromFiles;
+    std::string bake;
+    std::unique_ptr<SceneLoader> fresh;
+};
+
+TEST_F(SceneBakeTest, ANewGameBuildsABakedSceneFromItsBakeAsItsFilesWould) {
+    EXPECT_EQ(files->loader().BakeState("Loading"), SceneBakeRead::Loaded);
+    SceneLoader& loader = NewGame();
+    EXPECT_TRUE(loader.errors().empty());
+    EXPECT_EQ(loader.lastBuiltFrom(), SceneLoader::BuiltFrom::Bake);
+    EXPECT_EQ(Describe(*engine), fromFiles);
+    const Probe& probe = *engine->Find("Level")->GetComponent<Probe>();
+    probe.onPoke.Invoke();
+    EXPECT_EQ(probe.target->hits, (std::vector<int>{4}));
+    EXPECT_TRUE(Messages(LogLevel::Message).empty());
+
+    engine->LoadSceneImmediately("Loading");
+    EXPECT_EQ(loader.lastBuiltFrom(), SceneLoader::BuiltFrom::Memory);
+    EXPECT_EQ(Describe(*engine), fromFiles);
+    // A check reads the files themselves, whatever the bake says.
+    Write("prefabs/Guard.json", R"({"name": "Guard", "components": [{"type": "Probe", "fields": {"label": 5}}]})");
+    EXPECT_EQ(loader.Check("Loading", *engine).size(), 1u);
+}
+
+// However the bake stopped fitting, the scene is built from its files as they are now, and only a
+// bake that exists is worth a message.
+TEST_F(SceneBakeTest, ABakeThatNoLongerFitsGivesWayToTheFiles) {
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        SceneBakeRead state;
+        std::string expectedLabel;  // of the guard, whose prefab some cases edit
+    };
+    const Case cases[] = {
+        {"no bake", [&] { std::filesystem::remove(bake); }, SceneBakeRead::Missing, "guard"},
+        {"the scene edited", [&] { Write("scenes/Loading.json", std::string(kHall) + " "); }, SceneBakeRead::Stale, "guard"},
+        {"a prefab edited",
+         [&] {
+             std::string guard = kGuard;
+             guard.replace(guard.find("\"guard\""), 7, "\"sentry\"");
+             Write("prefabs/Guard.json", guard);
+         },
+         SceneBakeRead::Stale, "sentry"},
+        {"an older format",
+         [&] {
+             std::string bytes = ReadBytes(bake);
+             bytes[4] = 0;
+             Resign(bytes);
+             WriteBytes(bake, bytes);
+         },
+         SceneBakeRead::Stale, "guard"},
+        {"cut short", [&] { WriteBytes(bake, ReadBytes(bake).substr(0, 100)); }, SceneBakeRead::Corrupt, "guard"},
+        {"a byte changed",
+         [&] {
+             std::string bytes = ReadBytes(bake);
+             bytes[bytes.size() / 2] ^= 0x20;
+             WriteBytes(bake, bytes);
+         },
+         SceneBakeRead::Corrupt, "guard"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write("scenes/Loading.json", kHall);
+        Write("prefabs/Guard.json", kGuard);
+        ASSERT_TRUE(files->loader().Bake("Loading", *engine));
+        c.change();
+        EXPECT_EQ(files->loader().BakeState("Loading"), c.state);
+        SceneLoader& loader = NewGame();
+        EXPECT_TRUE(loader.errors().empty());
+        EXPECT_EQ(loader.lastBuiltFrom(), SceneLoader::BuiltFrom::Files);
+        EXPECT_EQ(engine->Find("Guard2")->GetComponent<Probe>()->label, c.expectedLabel);
+        const std::vector<std::string> notes = Messages(LogLevel::Message);
+        if (c.state == SceneBakeRead::Missing) EXPECT_TRUE(notes.empty());
+        else EXPECT_EQ(notes, (std::vector<std::string>{"baked/Loading.scenebake is " +
+                                                        std::string(SceneBakeReadName(c.state)) +
+                                                        "; scenes/Loading.json is built from its files"}));
+    }
+}
+
+TEST_F(SceneBakeTest, AFieldWhoseTypeChangedMakesTheBakeStale) {
+    ComponentRegistry reworked;
+    reworked.Add(ReworkedProbe::StaticType());
+    reworked.Add(Target::StaticType());
+    Write("scenes/Loading.json", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"count": 7}}]}]})");
+    ASSERT_TRUE(files->loader().Bake("Loading", *engine));
+    SceneLoader& loader = NewGame(reworked);
+    EXPECT_EQ(loader.lastBuiltFrom(), SceneLoader::BuiltFrom::Files);
+    EXPECT_EQ(engine->Find("A")->GetComponent<ReworkedProbe>()->count, 7.0f);
+}
+
+// A bake is read like any file from outside: whatever a byte says, the load does not crash, and a
+// scene it builds has the objects the files give or fails with its problems named. Each change is
+// signed again, so the reader's own checks are what stand in its way (the sanitizer build watches
+// every read).
+TEST_F(SceneBakeTest, EveryChangedByteIsCaughtOrHarmless) {
+    const std::string intact = ReadBytes(bake);
+    const std::size_t objects = engine->objects().size();
+    int refused = 0;
+    for (std::size_t at = 0; at + 8 < intact.size(); ++at) {
+        for (const unsigned char flip : {0x01, 0xff}) {
+            std::string bytes = intact;
+            bytes[at] = static_cast<char>(bytes[at] ^ flip);
+            Resign(bytes);
+            WriteBytes(bake, bytes);
+            SceneLoader& loader = NewGame();
+            refused += loader.lastBuiltFrom() == SceneLoader::BuiltFrom::Files;
+            if (loader.errors().empty()) {
+                ASSERT_EQ(engine->objects().size(), objects) << "byte " << at;
+            }
+        }
+    }
+    EXPECT_GT(refused, 0);
+    for (std::size_t size = 0; size < intact.size(); size += 13) {
+        WriteBytes(bake, intact.substr(0, size));
+        EXPECT_EQ(NewGame().lastBuiltFrom(), SceneLoader::BuiltFrom::Files) << size;
+    }
 }
