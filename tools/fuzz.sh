@@ -8,7 +8,7 @@ set -eu
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 [ $# -gt 0 ] && shift
-harnesses=${*:-scene content_json prefs wav adnet driver gltf image}
+harnesses=${*:-scene scenebake content_json prefs wav adnet driver gltf image}
 jobs=${FUZZ_BUILD_JOBS:-6}
 build=build/fuzz
 mkdir -p build
