@@ -18,7 +18,8 @@
 
 class ComponentRegistry;
 
-// Raised whenever the layout of the file or the meaning of a blueprint changes.
+// Raised whenever the layout of the file changes, or the way files become a blueprint (prefab
+// merging, what a field's value decodes to): a bake of the old rules must not pass for a new one.
 inline constexpr std::uint32_t kSceneBakeVersion = 1;
 
 enum class SceneBakeRead { Loaded, Missing, Stale, Corrupt };
