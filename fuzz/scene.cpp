@@ -1,38 +1,23 @@
 // Scene and prefab files: the input is both the scene and a prefab it may name ("Fuzz"), so prefab
 // cycles and merges are reached, with every game component known and the shipped prefabs beside it.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-#include "app/GameSetup.h"
+#include "GameContentFixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-struct Fixture {
-    std::string root;
-    ComponentRegistry registry;
-    Engine engine;
-    Fixture() : engine(EngineOptions::Quiet()) {
-        root = (fs::temp_directory_path() / ("escape-fuzz-scene-" + std::to_string(::getpid()))).string();
-        fs::create_directories(root + "/scenes");
-        fs::create_directories(root + "/prefabs");
-        const fs::path shipped = ESCAPE_SHIPPED_CONTENT;
+// The shipped prefabs are copied, since the harness writes its own beside them.
+struct Fixture : GameContentFixture {
+    Fixture() : GameContentFixture("scene", {"scenes", "prefabs"}, {"resources", "sounds", "scripts", "models", "textures", "nav", "icons"}) {
         std::error_code ec;
-        for (const auto& entry : fs::directory_iterator(shipped / "prefabs", ec))
+        for (const auto& entry : fs::directory_iterator(shipped() / "prefabs", ec))
             fs::copy_file(entry.path(), root + "/prefabs/" + entry.path().filename().string(),
                           fs::copy_options::overwrite_existing, ec);
-        for (const char* folder : {"resources", "sounds", "scripts", "models", "textures", "nav", "icons"})
-            if (fs::exists(shipped / folder)) fs::create_directory_symlink(shipped / folder, root + "/" + folder, ec);
-        RegisterGameComponents(registry);
-    }
-    ~Fixture() {
-        std::error_code ec;
-        fs::remove_all(root, ec);
     }
 };
 }  // namespace

@@ -1,38 +1,20 @@
 // Scene bakes: the input is the bake of the shipped Loading scene, signed again so that a change gets
 // past the checksum to the reader's own checks. Whatever it says, the loader either builds the scene
 // (from the bake or from its files) or names its problems, and never reads outside what it holds.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
-#include "app/GameSetup.h"
+#include "GameContentFixture.h"
 #include "engine/content/SceneBake.h"
 #include "engine/validate/ContentHash.h"
 
-namespace fs = std::filesystem;
-
 namespace {
-struct Fixture {
-    std::string root;
-    ComponentRegistry registry;
-    Engine engine;
-    Fixture() : engine(EngineOptions::Quiet()) {
-        root = (fs::temp_directory_path() / ("escape-fuzz-scenebake-" + std::to_string(::getpid()))).string();
-        fs::create_directories(root + "/baked");
-        const fs::path shipped = ESCAPE_SHIPPED_CONTENT;
-        std::error_code ec;
-        for (const char* folder : {"scenes", "prefabs", "resources", "sounds", "scripts", "models", "textures", "nav", "icons"})
-            if (fs::exists(shipped / folder)) fs::create_directory_symlink(shipped / folder, root + "/" + folder, ec);
-        RegisterGameComponents(registry);
-    }
-    ~Fixture() {
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
+struct Fixture : GameContentFixture {
+    Fixture()
+        : GameContentFixture("scenebake", {"baked"},
+                             {"scenes", "prefabs", "resources", "sounds", "scripts", "models", "textures", "nav", "icons"}) {}
 };
 }  // namespace
 
