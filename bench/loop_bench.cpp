@@ -44,6 +44,22 @@ static void BM_RoutinesResumingInOneFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RoutinesResumingInOneFrame);
 
+// 10,000 routines on a long timer behind one that resumes every frame, so every frame's walk passes
+// them all; reported per waiting routine.
+static void BM_RoutinesWaitingPastOneResuming(benchmark::State& state) {
+    std::vector<Ticker*> tickers;
+    auto engine = World(10000, tickers);
+    tickers[0]->StartRoutine(tickers[0]->EveryFrame());
+    for (Ticker* t : tickers) {
+        t->SetEnabled(false);
+        t->StartRoutine(t->Sleep());
+    }
+    engine->RunFrame();
+    for (auto _ : state) engine->RunFrame();
+    state.SetItemsProcessed(state.iterations() * 10000);
+}
+BENCHMARK(BM_RoutinesWaitingPastOneResuming);
+
 // Scheduling then cancelling 10,000 delayed calls by name.
 static void BM_ScheduleAndCancelDelayedCalls(benchmark::State& state) {
     std::vector<Ticker*> tickers;

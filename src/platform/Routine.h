@@ -4,10 +4,12 @@
 //   co_await WaitRealSeconds(5);  real time
 //   co_await NextFrame();         the next frame's routine phase
 #include <coroutine>
+#include <cstdint>
 #include <exception>
+#include <limits>
 #include <utility>
 
-enum class WaitKind { GameTime, RealTime, NextFrame };
+enum class WaitKind : std::uint8_t { GameTime, RealTime, NextFrame };
 
 class Routine {
 public:
@@ -75,4 +77,8 @@ inline RoutineWait<WaitKind::GameTime> WaitSeconds(double seconds, const char* c
 inline RoutineWait<WaitKind::RealTime> WaitRealSeconds(double seconds, const char* caller = __builtin_FUNCTION()) {
     return {seconds, caller};
 }
-inline RoutineWait<WaitKind::NextFrame> NextFrame(const char* caller = __builtin_FUNCTION()) { return {0, caller}; }
+// A wait with no time to run out: only "a later frame" holds it back, so the scheduler treats it
+// like any timed wait and needs no case of its own.
+inline RoutineWait<WaitKind::NextFrame> NextFrame(const char* caller = __builtin_FUNCTION()) {
+    return {-std::numeric_limits<double>::infinity(), caller};
+}

@@ -1,7 +1,7 @@
 #include "engine/loop/InvokeQueue.h"
 
 #include <algorithm>
-#include <functional>
+#include <typeinfo>
 
 #include "engine/loop/Engine.h"
 #include "platform/Behaviour.h"
@@ -29,24 +29,28 @@ InvokeQueue::InvokeQueue(Engine& engine) : engine_(engine) {
     due_.reserve(1024);
 }
 
-// Scripts name the same few methods over and over: a direct-mapped cache by type and name spares the
-// walk over the type's method table. A hit still checks the name's letters, so a reused buffer holding
-// another name cannot match.
-inline const MethodInfo* InvokeQueue::Resolve(const ComponentType& type, std::string_view name) {
-    const std::size_t key = (std::hash<const void*>{}(&type) ^ (name.size() * 0x9e3779b97f4a7c15ull) ^
-                             (name.empty() ? 0u : static_cast<unsigned char>(name.back()) * 31u)) %
-                            kResolvedSlots;
-    const Resolved& entry = resolved_[key];
-    if (entry.type == &type && entry.length == name.size() &&
-        (entry.name == name.data() || SameLetters(entry.name, name)))
-        return entry.method;
-    return ResolveMissed(type, name, key);
+// Scripts name the same few methods over and over: a direct-mapped cache by class and name spares the
+// walk over the class's method table. A hit still checks the name's letters, so a reused buffer holding
+// another name cannot match. Only callable methods are kept, so a hit needs no further check.
+inline std::size_t InvokeQueue::CacheKey(const std::type_info* type, std::string_view name) {
+    return ((reinterpret_cast<std::uintptr_t>(type) >> 4) + name.size() * 7 +
+            (name.empty() ? 0u : static_cast<unsigned char>(name.back()))) %
+           kResolvedSlots;
 }
 
-__attribute__((noinline)) const MethodInfo* InvokeQueue::ResolveMissed(const ComponentType& type, std::string_view name,
-                                                                       std::size_t key) {
-    const MethodInfo* method = type.FindMethod(name);
-    if (method != nullptr) resolved_[key] = {&type, method, method->name, name.size()};
+inline const MethodInfo* InvokeQueue::CachedCallable(const Behaviour& target, std::string_view name) const {
+    const std::type_info* type = &typeid(target);
+    const Resolved& entry = resolved_[CacheKey(type, name)];
+    if (entry.type == type && entry.length == name.size() &&
+        (entry.name == name.data() || SameLetters(entry.name, name)))
+        return entry.method;
+    return nullptr;
+}
+
+const MethodInfo* InvokeQueue::ResolveCallable(const Behaviour& target, std::string_view name) {
+    const MethodInfo* method = target.Type().FindMethod(name);
+    if (method == nullptr || method->argument != ArgumentKind::None) return nullptr;
+    resolved_[CacheKey(&typeid(target), name)] = {&typeid(target), method, method->name, name.size()};
     return method;
 }
 
@@ -55,19 +59,36 @@ __attribute__((noinline, cold)) void InvokeQueue::WarnUncallable(const Behaviour
                                          std::string(method) + " couldn't be called.");
 }
 
+// Adds a slot to the pool. The free list keeps room for the whole pool, which is what keeps
+// scheduling and cancelling free of any call that might grow a vector.
+void InvokeQueue::Grow() {
+    pool_.push_back({});
+    freeSlots_.resize(pool_.size());
+    freeSlots_[freeCount_++] = static_cast<int>(pool_.size() - 1);
+}
+
+// The common case, a cached name and a free slot, makes no call, so it needs no registers saved.
 void InvokeQueue::Schedule(Behaviour& target, std::string_view method, double delay, double rate, bool repeating) {
-    const MethodInfo* info = Resolve(target.Type(), method);
-    if (info == nullptr || info->argument != ArgumentKind::None) return WarnUncallable(target, method);
-    int slot;
-    if (!freeSlots_.empty()) {
-        slot = freeSlots_.back();
-        freeSlots_.pop_back();
-    } else {
-        slot = static_cast<int>(pool_.size());
-        pool_.push_back({});
-    }
+    const MethodInfo* info = CachedCallable(target, method);
+    if (__builtin_expect(info == nullptr || freeCount_ == 0, 0))
+        return ScheduleMissed(target, method, delay, rate, repeating);
+    Enqueue(target, *info, delay, rate, repeating);
+}
+
+void InvokeQueue::ScheduleMissed(Behaviour& target, std::string_view method, double delay, double rate,
+                                 bool repeating) {
+    const MethodInfo* info = CachedCallable(target, method);
+    if (info == nullptr) info = ResolveCallable(target, method);
+    if (info == nullptr) return WarnUncallable(target, method);
+    if (freeCount_ == 0) Grow();
+    Enqueue(target, *info, delay, rate, repeating);
+}
+
+inline void InvokeQueue::Enqueue(Behaviour& target, const MethodInfo& method, double delay, double rate,
+                                 bool repeating) {
+    const int slot = freeSlots_[--freeCount_];
     const double due = engine_.gameTime() + delay;
-    pool_[static_cast<std::size_t>(slot)] = {&target,           info, due, nextSequence_++, static_cast<float>(rate),
+    pool_[static_cast<std::size_t>(slot)] = {&target,           &method, due, nextSequence_++, static_cast<float>(rate),
                                              engine_.frameCount(), target.firstInvoke_, repeating, true};
     target.firstInvoke_ = slot;
     ++liveCount_;
@@ -93,22 +114,35 @@ inline void InvokeQueue::Unlink(int* link, int slot) {
     Call& call = pool_[static_cast<std::size_t>(slot)];
     *link = call.nextOfTarget;
     call.live = false;
-    freeSlots_.push_back(slot);
+    freeSlots_[freeCount_++] = slot;
     --liveCount_;
 }
 
+// Mostly a behaviour has one call pending under the literal its class declared: that case is settled
+// here, with no loop, and leaves the general walk for the rest.
 void InvokeQueue::Cancel(Behaviour& target, std::string_view method) {
-    // Once one call matches, the rest are matched by its resolved method alone.
+    const int first = target.firstInvoke_;
+    if (first < 0) return;
+    const Call& call = pool_[static_cast<std::size_t>(first)];
+    if (call.nextOfTarget >= 0 || call.method->name != method.data()) return CancelEach(target, method);
+    if (call.method->name[method.size()] == '\0') Unlink(&target.firstInvoke_, first);
+}
+
+void InvokeQueue::CancelEach(Behaviour& target, std::string_view method) {
+    // Once one call matches, the rest are matched by its resolved method alone. The next slot is
+    // carried along rather than read back through the link just written.
     const MethodInfo* matched = nullptr;
-    for (int* link = &target.firstInvoke_; *link >= 0;) {
-        const int slot = *link;
+    int* link = &target.firstInvoke_;
+    for (int slot = *link; slot >= 0;) {
         Call& call = pool_[static_cast<std::size_t>(slot)];
+        const int next = call.nextOfTarget;
         if (call.method == matched || (matched == nullptr && IsNamed(call.method->name, method))) {
             matched = call.method;
             Unlink(link, slot);  // the link now holds the next call
         } else {
             link = &call.nextOfTarget;
         }
+        slot = next;
     }
 }
 

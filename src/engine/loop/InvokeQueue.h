@@ -7,11 +7,11 @@
 // the behaviour by the declared name's pointer (or letters), and further calls by the method found.
 #include <cstdint>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 struct MethodInfo;
 class Behaviour;
-class ComponentType;
 class Engine;
 
 class InvokeQueue {
@@ -46,15 +46,26 @@ private:
     };
     void WarnUncallable(const Behaviour& target, std::string_view method);
     void Remove(int slot);
+    __attribute__((noinline)) void CancelEach(Behaviour& target, std::string_view method);
     // Unlinks the call in `slot`, which `link` (its behaviour's list) points at, and frees the slot.
     void Unlink(int* link, int slot);
-    // The argument-less or other declared method `name` of `type`, or null.
-    const MethodInfo* Resolve(const ComponentType& type, std::string_view name);
-    const MethodInfo* ResolveMissed(const ComponentType& type, std::string_view name, std::size_t key);
-    void NoteDue(double due) { earliestDue_ = due < earliestDue_ ? due : earliestDue_; }
+    __attribute__((noinline)) void Grow();
+    __attribute__((noinline)) void ScheduleMissed(Behaviour& target, std::string_view method, double delay,
+                                                  double rate, bool repeating);
+    void Enqueue(Behaviour& target, const MethodInfo& method, double delay, double rate, bool repeating);
+    // The argument-less declared method `name` of the target's class, or null; only the cached one, or
+    // looked up in the declaration (and cached).
+    const MethodInfo* CachedCallable(const Behaviour& target, std::string_view name) const;
+    const MethodInfo* ResolveCallable(const Behaviour& target, std::string_view name);
+    static std::size_t CacheKey(const std::type_info* type, std::string_view name);
+    void NoteDue(double due) {
+        if (due < earliestDue_) earliestDue_ = due;
+    }
 
+    // Keyed by the target's class as the language records it, which costs two loads where asking the
+    // behaviour for its declaration costs a virtual call; every object of a class shares one declaration.
     struct Resolved {
-        const ComponentType* type = nullptr;
+        const std::type_info* type = nullptr;
         const MethodInfo* method = nullptr;
         const char* name = nullptr;  // the method's declared name, kept here to spare a load per hit
         std::size_t length = 0;
@@ -66,7 +77,9 @@ private:
 
     Engine& engine_;
     std::vector<Call> pool_;
+    // Room for every slot of the pool, so freeing one never has to grow anything.
     std::vector<int> freeSlots_;
+    std::size_t freeCount_ = 0;
     std::vector<DueCall> due_;
     std::uint64_t nextSequence_ = 1;
     std::size_t liveCount_ = 0;

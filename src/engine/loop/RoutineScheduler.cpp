@@ -12,29 +12,28 @@ constexpr double kNever = 1e300;
 bool OwnerGone(const Behaviour* owner) { return owner->isDestroyed() || !owner->gameObject().activeInHierarchy(); }
 }  // namespace
 
-void RoutineScheduler::Bounds::Note(const Slot& slot) {
-    switch (slot.kind) {
-        case WaitKind::NextFrame: anyFrame = true; break;
-        case WaitKind::GameTime: game = std::min(game, slot.due); break;
-        case WaitKind::RealTime: real = std::min(real, slot.due); break;
-    }
-}
-
-void RoutineScheduler::Bounds::Merge(const Bounds& other) {
-    game = std::min(game, other.game);
-    real = std::min(real, other.real);
-    anyFrame = anyFrame || other.anyFrame;
-}
-
 RoutineScheduler::RoutineScheduler(Engine& engine)
-    : engine_(engine), linked_{kNever, kNever, false}, walked_{kNever, kNever, false} {
+    : engine_(engine), linked_{kNever, kNever, kNever}, walked_{kNever, kNever, kNever} {
     slots_.reserve(1024);
+    owners_.reserve(1024);
     freeSlots_.reserve(1024);
 }
 
 RoutineScheduler::~RoutineScheduler() { StopAll(); }
 
-// ---- Slots and the wait list ---------------------------------------------------------------------
+std::size_t RoutineScheduler::waitingCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(slots_.begin(), slots_.end(), [](const Slot& slot) { return slot.state == State::Waiting; }));
+}
+
+// A next-frame wait reads game time, though being due at minus infinity it never depends on it.
+RoutineScheduler::Clock RoutineScheduler::Now() const {
+    static_assert(static_cast<int>(WaitKind::GameTime) == 0 && static_cast<int>(WaitKind::RealTime) == 1 &&
+                  static_cast<int>(WaitKind::NextFrame) == 2);
+    return {engine_.frameCount(), {engine_.gameTime(), engine_.realTime(), engine_.gameTime()}};
+}
+
+// ---- Slots and the ring of waits -----------------------------------------------------------------
 
 int RoutineScheduler::Acquire(Behaviour* owner, Routine::Handle routine) {
     int index;
@@ -44,12 +43,13 @@ int RoutineScheduler::Acquire(Behaviour* owner, Routine::Handle routine) {
     } else {
         index = static_cast<int>(slots_.size());
         slots_.emplace_back();
+        owners_.push_back(nullptr);
     }
     Slot& slot = slots_[static_cast<std::size_t>(index)];
     slot = Slot{};
     slot.routine = routine;
-    slot.owner = owner;
     slot.state = State::Running;
+    owners_[static_cast<std::size_t>(index)] = owner;
     return index;
 }
 
@@ -57,30 +57,44 @@ void RoutineScheduler::Release(int index) {
     Slot& slot = slots_[static_cast<std::size_t>(index)];
     slot.state = State::Free;
     slot.routine = {};
-    slot.owner = nullptr;
+    owners_[static_cast<std::size_t>(index)] = nullptr;
     freeSlots_.push_back(index);
 }
 
+// Makes the slot the newest wait: just before the head on the ring.
 inline void RoutineScheduler::Link(int index) {
     Slot& slot = slots_[static_cast<std::size_t>(index)];
     slot.state = State::Waiting;
-    slot.previous = tail_;
-    slot.next = -1;
-    if (tail_ >= 0) slots_[static_cast<std::size_t>(tail_)].next = index;
-    else head_ = index;
-    tail_ = index;
-    ++waitingCount_;
+    slot.keptBy = walk_;  // any later walk sees it as not yet visited
+    if (head_ < 0) {
+        slot.previous = slot.next = head_ = index;
+        return;
+    }
+    Slot& head = slots_[static_cast<std::size_t>(head_)];
+    slot.previous = head.previous;
+    slot.next = head_;
+    slots_[static_cast<std::size_t>(head.previous)].next = index;
+    head.previous = index;
 }
 
 inline void RoutineScheduler::Unlink(int index) {
-    Slot& slot = slots_[static_cast<std::size_t>(index)];
-    if (walkNext_ == index) walkNext_ = slot.next;
-    if (slot.previous >= 0) slots_[static_cast<std::size_t>(slot.previous)].next = slot.next;
-    else head_ = slot.next;
-    if (slot.next >= 0) slots_[static_cast<std::size_t>(slot.next)].previous = slot.previous;
-    else tail_ = slot.previous;
-    slot.state = State::Running;
-    --waitingCount_;
+    const Slot& slot = slots_[static_cast<std::size_t>(index)];
+    const int next = slot.next == index ? -1 : slot.next;
+    if (walkNext_ == index) walkNext_ = next;
+    if (head_ == index) head_ = next;
+    if (next < 0) return;
+    slots_[static_cast<std::size_t>(slot.previous)].next = slot.next;
+    slots_[static_cast<std::size_t>(slot.next)].previous = slot.previous;
+}
+
+// A wait made again from the head needs no relinking: moving the head on makes it the newest.
+inline void RoutineScheduler::MoveToTail(int index) {
+    if (index == head_) {
+        head_ = slots_[static_cast<std::size_t>(index)].next;
+        return;
+    }
+    Unlink(index);
+    Link(index);
 }
 
 void RoutineScheduler::Kill(int index) {
@@ -101,68 +115,77 @@ void RoutineScheduler::Start(Behaviour& owner, Routine routine) {
                                            " is inactive");
         return;
     }
-    Run(Acquire(&owner, handle));
+    const int index = Acquire(&owner, handle);
+    if (Step(index, Now())) Link(index);
+    else End(index);
 }
 
-// Runs the body in slot `index` up to its next wait; routines may start routines, so this nests.
+// Runs the body in slot `index` up to its next wait and records that wait; false if the body ended
+// instead (returned, failed, or was stopped while it ran). Routines may start routines, so this nests.
 // The body's wait is in its promise, so the scheduler learns of it once the body yields.
-inline void RoutineScheduler::Run(int index) {
+inline bool RoutineScheduler::Step(int index, const Clock& clock) {
     const Routine::Handle routine = slots_[static_cast<std::size_t>(index)].routine;
     Routine::promise_type& promise = routine.promise();
     promise.waited = false;
     routine.resume();
     Slot& slot = slots_[static_cast<std::size_t>(index)];  // the body may have grown the pool
-    if (__builtin_expect(routine.done() || slot.stopped || !promise.waited, 0)) return End(index);
+    // A body that returned or failed has not waited either.
+    if (__builtin_expect(slot.state != State::Running || !promise.waited, 0)) return false;
+    slot.state = State::Waiting;
     slot.kind = promise.waitKind;
-    slot.due = promise.waitSeconds + (slot.kind == WaitKind::RealTime ? engine_.realTime() : engine_.gameTime());
-    slot.scheduledFrame = engine_.frameCount();
-    Link(index);
-    linked_.Note(slot);
+    slot.due = promise.waitSeconds + clock.now[static_cast<std::size_t>(slot.kind)];
+    slot.scheduledFrame = clock.frame;
+    Note(linked_, slot);
+    return true;
 }
 
 // The body returned, failed, or was stopped while it ran.
 void RoutineScheduler::End(int index) {
-    const Slot& slot = slots_[static_cast<std::size_t>(index)];
-    const Routine::Handle routine = slot.routine;
+    const Routine::Handle routine = slots_[static_cast<std::size_t>(index)].routine;
     const std::exception_ptr error = routine.promise().error;
     const char* name = routine.promise().name;
-    Behaviour* owner = slot.owner;
+    Behaviour* owner = owners_[static_cast<std::size_t>(index)];
     routine.destroy();
     Release(index);
     if (error) engine_.ReportCallbackError(owner, name, error);
 }
 
-bool RoutineScheduler::IsDue(const Slot& slot, int frame, double gameTime, double realTime) const {
-    if (frame <= slot.scheduledFrame) return false;
-    switch (slot.kind) {
-        case WaitKind::NextFrame: return true;
-        case WaitKind::GameTime: return gameTime + kTimeEpsilon >= slot.due;
-        case WaitKind::RealTime: return realTime + kTimeEpsilon >= slot.due;
-    }
-    return true;
-}
-
 void RoutineScheduler::ResumeDue() {
-    const int frame = engine_.frameCount();
-    const double gameTime = engine_.gameTime();
-    const double realTime = engine_.realTime();
-    Bounds due = linked_;
-    due.Merge(walked_);
-    if (!due.anyFrame && gameTime + kTimeEpsilon < due.game && realTime + kTimeEpsilon < due.real) return;
+    const Clock clock = Now();
+    double dueBy[kKinds];
+    bool anyDue = false;
+    for (std::size_t kind = 0; kind < kKinds; ++kind) {
+        dueBy[kind] = clock.now[kind] + kTimeEpsilon;
+        anyDue = anyDue || !(dueBy[kind] < std::min(linked_[kind], walked_[kind]));
+    }
+    if (!anyDue) return;
     // Waits linked before this walk and not visited by it (made this frame) keep their bounds.
-    walked_ = linked_;
-    linked_ = {kNever, kNever, false};
+    for (std::size_t kind = 0; kind < kKinds; ++kind) {
+        walked_[kind] = linked_[kind];
+        linked_[kind] = kNever;
+    }
+    const std::uint8_t walk = ++walk_;
     for (int index = head_; index >= 0; index = walkNext_) {
-        const Slot& slot = slots_[static_cast<std::size_t>(index)];
-        // The list is in scheduling order, so everything from here on waited this frame.
-        if (slot.scheduledFrame >= frame) break;
+        Slot& slot = slots_[static_cast<std::size_t>(index)];
+        // The ring runs oldest to newest from the head: past the last wait made before this frame
+        // come this frame's waits, then, round again, the ones this walk kept.
+        if (slot.scheduledFrame >= clock.frame || slot.keptBy == walk) break;
         walkNext_ = slot.next;
-        if (!IsDue(slot, frame, gameTime, realTime)) {
-            walked_.Note(slot);
+        if (!(dueBy[static_cast<std::size_t>(slot.kind)] >= slot.due)) {  // written so that a wait of NaN is never due
+            slot.keptBy = walk;
+            Note(walked_, slot);
             continue;
         }
-        Unlink(index);
-        Run(index);  // may relink it at the tail, start others, or stop others (moving walkNext_)
+        // The routine stays on the ring while it runs, so that what it starts queues behind the
+        // waits made before it, and it behind them once it waits again. It may also stop others,
+        // which moves walkNext_ on.
+        slot.state = State::Running;
+        if (Step(index, clock)) {
+            MoveToTail(index);
+        } else {
+            Unlink(index);
+            End(index);
+        }
     }
     walkNext_ = -1;
 }
@@ -173,8 +196,8 @@ template <class Gone>
 void RoutineScheduler::StopWhere(Gone gone) {
     for (std::size_t i = 0; i < slots_.size(); ++i) {
         Slot& slot = slots_[i];
-        if (slot.state == State::Free || !gone(slot.owner)) continue;
-        if (slot.state == State::Running) slot.stopped = true;  // ended when it next yields
+        if (slot.state == State::Free || slot.state == State::Stopping || !gone(owners_[i])) continue;
+        if (slot.state == State::Running) slot.state = State::Stopping;  // ended when it next yields
         else Kill(static_cast<int>(i));
     }
 }

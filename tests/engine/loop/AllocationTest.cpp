@@ -7,7 +7,8 @@ class Busy : public Behaviour {
 public:
     const ComponentType& Type() const override { return StaticType(); }
     static const ComponentType& StaticType() {
-        static const ComponentType type = ComponentType::Of<Busy>("Busy").Method<&Busy::Tick>("Tick");
+        static const ComponentType type =
+            ComponentType::Of<Busy>("Busy").Method<&Busy::Tick>("Tick").Method<&Busy::Tock>("Tock");
         return type;
     }
     int updates = 0, ticks = 0, laps = 0;
@@ -17,8 +18,13 @@ public:
         InvokeRepeating("Tick", 0.1f, 0.1f);
         Invoke("Tick", 1000.0f);
     }
-    void Update() override { ++updates; }
+    void Update() override {
+        ++updates;
+        Invoke("Tock", 5.0f);  // a call made and called off within the frame takes a slot and gives it back
+        CancelInvoke("Tock");
+    }
     void Tick() { ++ticks; }
+    void Tock() {}
     Routine Lap() {
         for (;;) {
             co_await NextFrame();

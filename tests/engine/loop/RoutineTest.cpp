@@ -1,5 +1,9 @@
 #include "support/EngineFixture.h"
 
+#include <functional>
+#include <map>
+#include <string>
+
 #include "platform/Time.h"
 
 namespace {
@@ -49,6 +53,25 @@ public:
         frames.push_back(Time::frameCount());  // the current step finishes
         co_await NextFrame();
         frames.push_back(-1);
+    }
+};
+
+// Notes its tag each time it resumes, `resumes` times, after a first wait of `first` seconds; at the
+// first of them it does `act` to the others.
+class Actor : public Behaviour {
+public:
+    const ComponentType& Type() const override { return StaticType(); }
+    static const ComponentType& StaticType() {
+        static const ComponentType type = ComponentType::Of<Actor>("Actor");
+        return type;
+    }
+    Routine Act(std::string& trace, char tag, double first, int resumes, std::function<void()> act) {
+        co_await WaitSeconds(first);
+        for (int i = 0; i < resumes; ++i) {
+            trace += tag;
+            if (i == 0 && act) act();
+            co_await NextFrame();
+        }
     }
 };
 }  // namespace
@@ -150,4 +173,50 @@ TEST_F(RoutineTest, DueRoutinesResumeInTheOrderTheirWaitsWereMade) {
     // Frame 2: 1. Frame 3: 1. Frame 4: 2 waited (frame 1) before 1's last wait (frame 3).
     EXPECT_EQ(order, (std::vector<int>{1, 1, 2, 1, 2, 2}));
     EXPECT_EQ(engine->routines().waitingCount(), 0u);
+}
+
+// What a resuming routine does to the others takes effect within the same frame, and leaves the rest
+// in the order their waits were made. K waits longer than the others, which go every frame; '|'
+// ends a frame.
+TEST_F(RoutineTest, ARoutineThatStopsOrStartsOthersLeavesTheRestInWaitOrder) {
+    struct Case {
+        const char* name;
+        const char* tags;   // started in this order
+        double kWait;       // K's first wait
+        char actor, victim;  // `actor` deactivates `victim`'s object, or starts N there ('N')
+        const char* expected;
+        std::size_t stillWaiting;
+    };
+    const Case cases[] = {
+        {"stops the waiting one ahead of it", "KAB", 10, 'A', 'K', "AB|AB|AB||", 0},
+        {"stops the next one", "ABC", 10, 'A', 'B', "AC|AC|AC||", 0},
+        {"stops the next one behind a waiting one", "KABC", 10, 'A', 'B', "AC|AC|AC||", 1},
+        {"stops the last one", "KAB", 10, 'A', 'B', "A|A|A||", 1},
+        {"starts one", "AB", 10, 'A', 'N', "AB|NAB|NAB||", 0},
+        {"starts one behind a waiting one that comes due", "KAB", 2.5 / 60, 'A', 'N', "AB|NAB|KNAB||", 0},
+    };
+    for (const Case& c : cases) {
+        MakeEngine();
+        Step();
+        std::string trace;
+        std::map<char, Actor*> actors;
+        for (const char* tag = c.tags; *tag != '\0'; ++tag)
+            actors[*tag] = &Add<Actor>(Object(std::string(1, *tag)));
+        Actor& started = Add<Actor>(Object("N"));
+        for (const char* tag = c.tags; *tag != '\0'; ++tag) {
+            std::function<void()> act;
+            if (*tag == c.actor && c.victim == 'N')
+                act = [&] { started.StartRoutine(started.Act(trace, 'N', 0, 2, nullptr)); };
+            else if (*tag == c.actor)
+                act = [&] { actors[c.victim]->gameObject().SetActive(false); };
+            Actor& actor = *actors[*tag];
+            actor.StartRoutine(actor.Act(trace, *tag, *tag == 'K' ? c.kWait : 0, *tag == 'K' ? 1 : 3, act));
+        }
+        for (int frame = 0; frame < 4; ++frame) {
+            Step();
+            trace += '|';
+        }
+        EXPECT_EQ(trace, c.expected) << c.name;
+        EXPECT_EQ(engine->routines().waitingCount(), c.stillWaiting) << c.name;
+    }
 }
