@@ -92,7 +92,8 @@ void* Allocate(std::size_t size) {
     if (pools.cursor[index] == nullptr || pools.cursor[index] + blockSize > pools.end[index]) {
         const std::size_t slabSize = blockSize * 16 > kSlabBytes ? blockSize * 16 : kSlabBytes;
         char* slab = pools.regions.Take(slabSize);
-        if (slab == nullptr) return ::operator new(size);
+        // Freed, the block joins its class's list, so it must be as large as the class's blocks.
+        if (slab == nullptr) return ::operator new(blockSize);
         pools.cursor[index] = slab;
         pools.end[index] = slab + slabSize;
     }

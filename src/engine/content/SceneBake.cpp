@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <unordered_map>
 
@@ -14,6 +13,7 @@
 #include "engine/content/ContentPaths.h"
 #include "engine/validate/ContentHash.h"
 #include "engine/validate/JsonCheck.h"
+#include "engine/validate/ReplaceFile.h"
 #include "engine/validate/WholeFile.h"
 #include "platform/ComponentType.h"
 
@@ -334,19 +334,6 @@ bool Components(Decoder& in, Names& names, StoredBlueprint& out) {
     return true;
 }
 
-bool IsPlainKind(FieldKind kind) {
-    switch (kind) {
-        case FieldKind::Bool:
-        case FieldKind::Int:
-        case FieldKind::Float:
-        case FieldKind::String:
-        case FieldKind::Vector3:
-        case FieldKind::Color:
-        case FieldKind::Enum: return true;
-        default: return false;
-    }
-}
-
 bool Fields(Decoder& in, Names& names, StoredBlueprint& out) {
     std::uint32_t count = 0;
     if (!in.Count(count, kFieldBytes)) return false;
@@ -370,7 +357,7 @@ bool Fields(Decoder& in, Names& names, StoredBlueprint& out) {
         const FieldKind kind = field.info->type->kind;
         if (field.plain || field.asset) {
             sound = sound && flags <= (kPlain | kAsset) && field.plain != field.asset && Finite(field.decoded.numbers, 4) &&
-                    (field.plain ? IsPlainKind(kind) && (kind != FieldKind::String || field.decoded.text != nullptr)
+                    (field.plain ? SceneBlueprint::IsPlain(kind) && (kind != FieldKind::String || field.decoded.text != nullptr)
                                  : kind == FieldKind::Asset && field.decoded.text != nullptr);
         } else {
             sound = sound && flags == 0 && value < out.values.size();
@@ -432,20 +419,9 @@ bool WriteSceneBake(const std::string& path, const std::string& contentRoot, std
     out.Put(ContentHash(out.bytes));
     std::error_code ignored;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
-    // Written beside the old file, then moved over it, so a reader never sees half a bake.
-    const std::string partial = path + ".partial";
-    {
-        std::ofstream file(partial, std::ios::binary | std::ios::trunc);
-        file.write(out.bytes.data(), static_cast<std::streamsize>(out.bytes.size()));
-        if (!file.flush()) {
-            error = partial + ": cannot be written";
-            return false;
-        }
-    }
-    std::error_code renamed;
-    std::filesystem::rename(partial, path, renamed);
-    if (renamed) error = path + ": " + renamed.message();
-    return !renamed;
+    if (ReplaceFile(path, out.bytes)) return true;
+    error = path + ": cannot be written";
+    return false;
 }
 
 SceneBakeRead ReadSceneBake(const std::string& path, const std::string& contentRoot, std::string_view sceneText,

@@ -2,6 +2,19 @@
 
 #include "platform/Color.h"
 
+bool SceneBlueprint::IsPlain(FieldKind kind) {
+    switch (kind) {
+        case FieldKind::Bool:
+        case FieldKind::Int:
+        case FieldKind::Enum:
+        case FieldKind::Float:
+        case FieldKind::String:
+        case FieldKind::Vector3:
+        case FieldKind::Color: return true;
+        default: return false;
+    }
+}
+
 void SceneBlueprint::Store(FieldKind kind, void* storage, const Plain& value) {
     const float* n = value.numbers;
     switch (kind) {

@@ -52,6 +52,8 @@ struct SceneBlueprint {
     std::vector<Component> components;
     std::vector<Field> fields;
 
+    // Whether a field of this kind is stored as decoded (the kinds `Plain` holds).
+    static bool IsPlain(FieldKind kind);
     // Writes a plain value into a field of one of those kinds.
     static void Store(FieldKind kind, void* storage, const Plain& value);
 };

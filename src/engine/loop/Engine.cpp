@@ -569,8 +569,8 @@ void Engine::PhaseStart() {
 void Engine::PhaseUpdate() {
     if (staleUpdaters_ > 0 && staleUpdaters_ * 8 >= updaters_.size()) PruneUpdaters();
     updating_ = true;
-    // Testing each behaviour for the flag cost plain updates a third of their time: a process that
-    // never made a fetching script runs the loop without the test.
+    // Testing each behaviour for the flag cost plain updates about a quarter of their time: a process
+    // that never made a fetching script runs the loop without the test.
     if (anyFetchesAhead_) RunUpdaters<true>();
     else RunUpdaters<false>();
     updating_ = false;

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/validate/ContentHash.h"
+#include "engine/validate/ReplaceFile.h"
 
 namespace {
 constexpr char kMagic[4] = {'E', 'N', 'A', 'V'};
@@ -94,34 +95,24 @@ NavBakeRead ReadNavBake(const std::string& path, std::uint64_t hash, std::vector
 }
 
 bool WriteNavBake(const std::string& path, std::span<const NavBakeEntry> entries) {
+    std::string bytes(kMagic, 4);
+    auto put = [&](std::uint64_t value, int size) {
+        unsigned char field[8];
+        unsigned char* out = field;
+        Put(out, value, size);
+        bytes.append(reinterpret_cast<const char*>(field), static_cast<std::size_t>(size));
+    };
+    put(kNavBakeVersion, 4);
+    put(entries.size(), 4);
+    for (const NavBakeEntry& entry : entries) {
+        put(entry.hash, 8);
+        put(entry.tile.size(), 4);
+        put(Checksum(entry.tile), 4);
+        bytes.append(reinterpret_cast<const char*>(entry.tile.data()), entry.tile.size());
+    }
     std::error_code ignored;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
-    // Written beside the old file, then moved over it, so a reader never sees half a bake.
-    const std::string partial = path + ".partial";
-    {
-        std::unique_ptr<std::FILE, FileCloser> file(std::fopen(partial.c_str(), "wb"));
-        if (!file) return false;
-        unsigned char header[kHeaderSize];
-        std::memcpy(header, kMagic, 4);
-        unsigned char* out = header + 4;
-        Put(out, kNavBakeVersion, 4);
-        Put(out, entries.size(), 4);
-        if (std::fwrite(header, 1, kHeaderSize, file.get()) != kHeaderSize) return false;
-        for (const NavBakeEntry& entry : entries) {
-            unsigned char head[kEntryHeaderSize];
-            out = head;
-            Put(out, entry.hash, 8);
-            Put(out, entry.tile.size(), 4);
-            Put(out, Checksum(entry.tile), 4);
-            if (std::fwrite(head, 1, kEntryHeaderSize, file.get()) != kEntryHeaderSize ||
-                std::fwrite(entry.tile.data(), 1, entry.tile.size(), file.get()) != entry.tile.size())
-                return false;
-        }
-        if (std::fflush(file.get()) != 0) return false;
-    }
-    std::error_code error;
-    std::filesystem::rename(partial, path, error);
-    return !error;
+    return ReplaceFile(path, bytes);
 }
 
 const char* NavBakeReadName(NavBakeRead read) {

@@ -1,19 +1,16 @@
 #include "engine/prefs/PreferenceStore.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <nlohmann/json.hpp>
-#include <random>
 #include <vector>
 
 #include "engine/validate/JsonCheck.h"
 #include "engine/validate/KeepAside.h"
+#include "engine/validate/ReplaceFile.h"
 #include "engine/validate/TextEscape.h"
 
 namespace fs = std::filesystem;
@@ -53,46 +50,6 @@ std::string FromJson(const json& node, PreferenceStore::Value& out) {
     return "has an unknown kind";
 }
 
-// A temporary name of this process's own, so two instances saving at once never share one file.
-std::string TemporaryName(const std::string& path) {
-    std::random_device device;
-    char suffix[48];
-    std::snprintf(suffix, sizeof suffix, ".tmp.%ld.%08x%08x", static_cast<long>(::getpid()), device(), device());
-    return path + suffix;
-}
-
-bool WriteAll(int fd, const std::string& text) {
-    std::size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        written += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// Writes `text` to `path` through a temporary file so a crash never leaves half a file. The temporary
-// is created fresh (never through a link planted in its place) and reaches the disk, with the folder's
-// entry for it, before it replaces the old file.
-bool WriteAtomically(const std::string& path, const std::string& text) {
-    const std::string temporary = TemporaryName(path);
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    const bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
-    ::close(fd);
-    if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    std::string folder = fs::path(path).parent_path().string();
-    const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return true;
-}
 }  // namespace
 
 PreferenceStore::PreferenceStore(std::string path, Warn warn) : path_(std::move(path)), warn_(std::move(warn)) {
@@ -207,7 +164,7 @@ bool PreferenceStore::Save() {
     for (const auto& [key, value] : values_) document[key] = ToJson(value);
     std::error_code ec;
     fs::create_directories(fs::path(path_).parent_path(), ec);
-    if (!WriteAtomically(path_, document.dump(2, ' ', false, json::error_handler_t::replace) + "\n")) {
+    if (!ReplaceFile(path_, document.dump(2, ' ', false, json::error_handler_t::replace) + "\n")) {
         Warning("Could not save preferences to '" + EscapeControl(path_) + "': " + std::strerror(errno));
         dirtySince_ = std::chrono::steady_clock::now();  // retry after the delay, not every frame
         return false;
